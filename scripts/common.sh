@@ -3,8 +3,8 @@ set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake g++ make qt6-base-dev libgtest-dev libbenchmark-dev
-    xvfb openbox xdotool x11-utils desktop-file-utils)
+packages=(cmake g++ make locales qt6-base-dev libgtest-dev libbenchmark-dev
+    fonts-liberation2 xvfb openbox xdotool x11-utils desktop-file-utils)
 
 install_missing_packages() {
     local missing=()
@@ -19,6 +19,11 @@ install_missing_packages() {
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
             "${missing[@]}" >/dev/null
+    fi
+    # The readouts must not follow the C library's locale: the tests check that under a
+    # German one, so it has to exist.
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || true
     fi
 }
 

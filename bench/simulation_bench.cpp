@@ -1,0 +1,39 @@
+// A whole run of 501 ticks with a display that does nothing: the cost of the motion alone.
+#include "motion_state.h"
+#include "tick.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class NullDisplay : public MotionDisplay {
+public:
+    void DrawAxes() override { }
+    void EraseGraph(GraphArea) override { }
+    void DrawCurves() override { }
+    void ShowReadouts() override { }
+    void ShowCarPicture() override { }
+    void MoveScenery() override { }
+};
+
+void WholeRun(benchmark::State &bench)
+{
+    auto state = std::make_unique<MotionState>();
+    NullDisplay display;
+    for (auto _ : bench) {
+        ThrustChange(*state, -3);
+        FreshStartReset(*state);
+        for (int tick = 0; tick < 501; ++tick)
+            AdvanceTick(*state, display);
+        benchmark::DoNotOptimize(state->s);
+    }
+    bench.counters["per_tick"] = benchmark::Counter(
+        501.0 * bench.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WholeRun)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

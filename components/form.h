@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMargins>
+#include <QWidget>
+
+class QScrollArea;
+
+/// The main window of the component layer: a top-level window whose components sit on
+/// a client area that scrolls automatically.
+///
+/// - Its size is given as the outer size, frame included. A window manager tells the
+///   frame only once the window is shown, so the client area is sized again then.
+/// - A scroll bar shows for a direction exactly while the rightmost right edge (or the
+///   lowest bottom edge) of a visible component lies beyond the client area. Hidden
+///   components never count. The range follows every move, show, hide and resize.
+/// - `repaintAll()` erases everything drawn on the window's paint boxes at once.
+/// - A change of the system's regional settings (QEvent::LocaleChange) reloads them.
+///
+/// Components are children of `clientArea()`. Everything runs on the GUI thread.
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+
+    /// Places the window by its outer rectangle, frame included.
+    void setOuterBounds(int left, int top, int width, int height);
+    /// The current outer width, frame included, following any resizing by the user.
+    int outerWidth() const;
+
+    /// The surface the components live on.
+    QWidget *clientArea() const { return m_clientArea; }
+
+    /// Repaints the whole window at once, which erases what was drawn on its paint boxes.
+    void repaintAll();
+
+    /// Whether the automatic scroll bars are showing now (only while the window is shown).
+    bool horizontalScrollBarShown() const;
+    bool verticalScrollBarShown() const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchComponent(QObject *component);
+    void updateScrollRange();
+    void applyOuterSize();
+
+    QScrollArea *m_scrollArea;
+    QWidget *m_clientArea;
+    QSize m_outerSize;
+    QMargins m_appliedFrame;
+    bool m_updatingRange = false;
+};

@@ -1,0 +1,74 @@
+#include "timer.h"
+
+#include <QTimerEvent>
+
+#include <algorithm>
+
+std::int64_t nextTimerPeriod(std::int64_t signalledPeriod, std::chrono::nanoseconds elapsed,
+    std::chrono::nanoseconds interval)
+{
+    // The last period whose due time has come, then the one after it.
+    const std::int64_t duePeriods = elapsed.count() < 0 ? 0 : elapsed / interval;
+    return std::max(signalledPeriod, duePeriods) + 1;
+}
+
+TTimer::TTimer(QObject *parent) : QObject(parent)
+{
+    restart();
+}
+
+void TTimer::setInterval(int milliseconds)
+{
+    milliseconds = std::max(milliseconds, 0);
+    if (milliseconds == interval_)
+        return;
+    interval_ = milliseconds;
+    restart();
+}
+
+void TTimer::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    restart();
+}
+
+void TTimer::restart()
+{
+    shot_.stop();
+    if (!enabled_ || interval_ == 0)
+        return;
+    start_ = std::chrono::steady_clock::now();
+    nextPeriod_ = 1;
+    scheduleNextPeriod();
+}
+
+void TTimer::scheduleNextPeriod()
+{
+    using namespace std::chrono;
+    const auto due = start_ + nextPeriod_ * milliseconds(interval_);
+    // Rounded up: a precise Qt timer never fires before the time it is given, so the tick
+    // never comes before its due time either.
+    const auto wait = std::max(ceil<milliseconds>(due - steady_clock::now()), milliseconds(0));
+    // Each shot is armed against the fixed grid, so the small lateness of every wake-up does
+    // not add up over a run.
+    shot_.start(static_cast<int>(wait.count()), Qt::PreciseTimer, this);
+}
+
+void TTimer::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != shot_.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    shot_.stop();
+    // A stale event must not tick a timer that was stopped in the meantime.
+    if (!enabled_ || interval_ == 0)
+        return;
+    using namespace std::chrono;
+    nextPeriod_
+        = nextTimerPeriod(nextPeriod_, steady_clock::now() - start_, milliseconds(interval_));
+    // Armed before the signal, so that a handler may disable the timer or change its interval
+    // and have the last word.
+    scheduleNextPeriod();
+    emit timer();
+}

@@ -1,0 +1,219 @@
+#include "track_bar.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+namespace {
+
+// Auto-repeat of a held channel click: the first repeat after a pause, then steady steps.
+constexpr int channelRepeatDelayMs = 500;
+constexpr int channelRepeatIntervalMs = 50;
+
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Vertical, parent)
+{
+    setRange(-10, 10);
+    setValue(0);
+    setSingleStep(1);
+    setPageStep(1);
+    setTickPosition(QSlider::TicksBothSides);
+    setTickInterval(1);
+    // Qt puts a vertical slider's minimum at the bottom; the thrust slider has it at the top.
+    // The inverted controls make the wheel follow the picture (wheel up moves the thumb up).
+    // The keys are mapped in keyPressEvent: Qt would send Left down and Right up here.
+    setInvertedAppearance(true);
+    setInvertedControls(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(this, &QAbstractSlider::actionTriggered, this, [this] { reportPending_ = true; });
+}
+
+void TTrackBar::setPosition(int position)
+{
+    // setValue triggers no slider action, so the report path stays silent.
+    setValue(position);
+}
+
+bool TTrackBar::event(QEvent *event)
+{
+    // Qt announces an action before it commits the new value, so the report waits until the
+    // base class has finished with the event. Nested events keep the outer event's flag.
+    const bool outerPending = reportPending_;
+    reportPending_ = false;
+    const bool result = QSlider::event(event);
+    const bool report = reportPending_;
+    reportPending_ = outerPending;
+    if (report)
+        emit changed();
+    return result;
+}
+
+void TTrackBar::keyPressEvent(QKeyEvent *event)
+{
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        action = SliderSingleStepSub;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        action = SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = SliderToMaximum;
+        break;
+    default:
+        // Other keys belong to the window (shortcuts, default button).
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Also at an end of the range: the action is triggered, the thumb stays, the user is told.
+    triggerAction(action);
+}
+
+void TTrackBar::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!isNavigationKey(event->key())) {
+        QSlider::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    // Auto-repeat sends release/press pairs while the key is held; only the real release ends
+    // the scroll.
+    if (!event->isAutoRepeat())
+        reportPending_ = true;
+}
+
+TTrackBar::SliderAction TTrackBar::pageActionToward(const QPoint &point) const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect thumb
+        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const bool vertical = orientation() == Qt::Vertical;
+    const int along = vertical ? point.y() : point.x();
+    const int thumbStart = vertical ? thumb.top() : thumb.left();
+    const int thumbEnd = vertical ? thumb.bottom() : thumb.right();
+    // upsideDown: the maximum lies at the top (or left) end.
+    if (along < thumbStart)
+        return option.upsideDown ? SliderPageStepAdd : SliderPageStepSub;
+    if (along > thumbEnd)
+        return option.upsideDown ? SliderPageStepSub : SliderPageStepAdd;
+    return SliderNoAction;
+}
+
+void TTrackBar::mousePressEvent(QMouseEvent *event)
+{
+    // Only the left button scrolls, and only when no other button is down.
+    if (press_ != Press::None || event->button() != Qt::LeftButton
+        || event->buttons() != Qt::LeftButton || minimum() == maximum()) {
+        event->ignore();
+        return;
+    }
+
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect thumb
+        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QPoint point = event->position().toPoint();
+    if (thumb.contains(point)) {
+        press_ = Press::Thumb;
+        QSlider::mousePressEvent(event);
+        event->accept();
+        return;
+    }
+
+    // A press anywhere else pages toward the click, never jumps there, whatever the style's
+    // preference for absolute positioning is.
+    event->accept();
+    press_ = Press::Channel;
+    channelPoint_ = point;
+    channelAction_ = pageActionToward(point);
+    if (channelAction_ != SliderNoAction)
+        triggerAction(channelAction_);
+    channelRepeating_ = false;
+    channelRepeat_.start(channelRepeatDelayMs, this);
+}
+
+void TTrackBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (press_ == Press::Channel) {
+        // The held click follows the mouse: paging stops once the thumb is under the pointer.
+        channelPoint_ = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    QSlider::mouseMoveEvent(event);
+}
+
+void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (press_ == Press::None || event->button() != Qt::LeftButton) {
+        QSlider::mouseReleaseEvent(event);
+        return;
+    }
+    if (press_ == Press::Thumb)
+        QSlider::mouseReleaseEvent(event);
+    channelRepeat_.stop();
+    channelAction_ = SliderNoAction;
+    press_ = Press::None;
+    event->accept();
+    reportPending_ = true;
+}
+
+void TTrackBar::wheelEvent(QWheelEvent *event)
+{
+    // A wheel step that adds up to less than a position triggers nothing and so reports
+    // nothing. The slider keeps the wheel even at an end of the range, so that it never
+    // scrolls the window behind it.
+    QSlider::wheelEvent(event);
+    event->accept();
+}
+
+void TTrackBar::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != channelRepeat_.timerId()) {
+        QSlider::timerEvent(event);
+        return;
+    }
+    if (!channelRepeating_) {
+        channelRepeating_ = true;
+        channelRepeat_.start(channelRepeatIntervalMs, this);
+    }
+    // Page on only while the pointer still lies beyond the thumb in the first direction.
+    if (channelAction_ != SliderNoAction && pageActionToward(channelPoint_) == channelAction_)
+        triggerAction(channelAction_);
+}

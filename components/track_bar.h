@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QPoint>
+#include <QSlider>
+
+class QEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QTimerEvent;
+class QWheelEvent;
+
+/// The thrust slider of the window: a vertical track bar with the minimum at the top end.
+///
+/// Defaults: vertical, range -10 ... 10 with -10 at the top and 10 at the bottom, a tick mark on
+/// both sides at every position, one position per arrow key and per page key.
+///
+/// Keys: Up, Left and PageUp move the thumb toward the top (toward the minimum), Down, Right and
+/// PageDown toward the bottom, Home to the top end and End to the bottom end. A left click in the
+/// channel beside the thumb pages toward the click and keeps paging while the button is held,
+/// until the thumb reaches the mouse pointer. Dragging the thumb moves it position by position.
+///
+/// `changed()` is the change report. It comes for every scroll notification the user produces:
+/// every press (and auto-repeated press) of a navigation key, also at an end of the range where
+/// the thumb cannot move; the release of a navigation key; every drag step that moves the thumb;
+/// every page step of a channel click and of its auto-repeat; every wheel step; and a final one
+/// when the left mouse button is let go after a press on the slider. The position is always
+/// updated before the report. Setting the position from the program reports nothing.
+///
+/// Lives on the user-interface thread, like every widget.
+class TTrackBar : public QSlider {
+    Q_OBJECT
+
+public:
+    /// A track bar with the defaults above.
+    explicit TTrackBar(QWidget *parent = nullptr);
+
+    /// The thumb's position, between minimum() and maximum().
+    int position() const { return value(); }
+    /// Moves the thumb from the program, bounded to the range; produces no change report.
+    void setPosition(int position);
+
+signals:
+    /// The change report: the user moved, or tried to move, or let go of the thumb.
+    void changed();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    enum class Press { None, Thumb, Channel };
+
+    // The page action that brings the thumb closer to point, or SliderNoAction when the point
+    // lies level with the thumb.
+    SliderAction pageActionToward(const QPoint &point) const;
+
+    // Set while an event is handled, whenever that event makes the slider act or ends a scroll;
+    // event() turns it into one report after the base class has committed the new position.
+    bool reportPending_ = false;
+    Press press_ = Press::None;
+    // The channel click: the direction it pages in, where the mouse is now, and the repeat.
+    SliderAction channelAction_ = SliderNoAction;
+    QPoint channelPoint_;
+    QBasicTimer channelRepeat_;
+    bool channelRepeating_ = false;
+};

@@ -1,0 +1,186 @@
+#include "drawing_surface.h"
+
+#include <algorithm>
+
+namespace {
+
+// Products of two coordinate differences (each up to 2^32) need more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+constexpr uint32_t opaque = 0xFF000000u;
+
+/// numerator / denominator rounded down, for denominator > 0.
+Wide floorDiv(Wide numerator, Wide denominator)
+{
+    Wide quotient = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0)
+        --quotient;
+    return quotient;
+}
+
+/// numerator / denominator rounded up, for denominator > 0.
+Wide ceilDiv(Wide numerator, Wide denominator)
+{
+    return -floorDiv(-numerator, denominator);
+}
+
+/// The steps i of a walk `start + direction × i` that land on [0, limit).
+void clampToAxis(int64_t start, int direction, int limit, Wide &low, Wide &high)
+{
+    if (direction > 0) {
+        low = std::max<Wide>(low, -start);
+        high = std::min<Wide>(high, Wide(limit) - 1 - start);
+    } else {
+        low = std::max<Wide>(low, start - (Wide(limit) - 1));
+        high = std::min<Wide>(high, start);
+    }
+}
+
+} // namespace
+
+DrawingSurface::DrawingSurface(int width, int height, uint32_t background)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
+      m_background(background & 0xFFFFFFu),
+      m_bits(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+          opaque | m_background)
+{
+}
+
+void DrawingSurface::setPenColor(uint32_t rgb)
+{
+    m_pen = rgb & 0xFFFFFFu;
+}
+
+void DrawingSurface::moveTo(int x, int y)
+{
+    m_penX = x;
+    m_penY = y;
+}
+
+void DrawingSurface::lineTo(int x, int y)
+{
+    drawLine(m_penX, m_penY, x, y);
+    m_penX = x;
+    m_penY = y;
+}
+
+void DrawingSurface::clear()
+{
+    std::fill(m_bits.begin(), m_bits.end(), opaque | m_background);
+    m_dirtyLeft = 0;
+    m_dirtyTop = 0;
+    m_dirtyRight = m_width - 1;
+    m_dirtyBottom = m_height - 1;
+}
+
+DirtyRect DrawingSurface::takeDirtyRect()
+{
+    DirtyRect rect;
+    if (m_dirtyLeft <= m_dirtyRight && m_dirtyTop <= m_dirtyBottom) {
+        rect = DirtyRect { m_dirtyLeft, m_dirtyTop, m_dirtyRight - m_dirtyLeft + 1,
+            m_dirtyBottom - m_dirtyTop + 1 };
+    }
+    forgetChanges();
+    return rect;
+}
+
+void DrawingSurface::forgetChanges()
+{
+    m_dirtyLeft = INT_MAX;
+    m_dirtyTop = INT_MAX;
+    m_dirtyRight = INT_MIN;
+    m_dirtyBottom = INT_MIN;
+}
+
+void DrawingSurface::paint(int x, int y)
+{
+    uint32_t &pixel = m_bits[index(x, y)];
+    const uint32_t colour = opaque | m_pen;
+    // Redrawing a pixel in the colour it has is no change: a tick that redraws the whole
+    // history then leaves only its newest segment to be brought to the screen.
+    if (pixel == colour)
+        return;
+    pixel = colour;
+    m_dirtyLeft = std::min(m_dirtyLeft, x);
+    m_dirtyTop = std::min(m_dirtyTop, y);
+    m_dirtyRight = std::max(m_dirtyRight, x);
+    m_dirtyBottom = std::max(m_dirtyBottom, y);
+}
+
+// Which pixels a line covers follows the diamond rule of the platform's cosmetic lines:
+// one pixel per step along the major axis (the axis of the longer difference), the start
+// pixel included and the end pixel excluded. At major step i (0 <= i < n, n the major
+// length, m the minor length) the minor offset is the exact m × i / n rounded to the
+// nearest integer. A tie (the line passing exactly halfway between two pixels) goes to
+// the pixel with the smaller coordinate, that is the upper one for a flat line and the
+// left one for a steep line, whichever way the line is drawn: a line and its reverse
+// cover the same pixels apart from their ends. Lines at 45° never tie.
+//
+// In integers: with t = 1 when the minor coordinate grows along the line and t = 0 when it
+// shrinks, offset(i) = floor((2 m i + n - t) / (2 n)). The walk keeps the remainder of
+// that division (the DDA's error term) and so needs no division per pixel.
+//
+// Clipping: the offset never decreases with i, so the steps whose pixel lies inside the
+// area form one range, found by solving both axes' bounds for i. Only that range is
+// walked, so a line from far outside costs no more than its visible part.
+void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    const int64_t dx = x1 - x0;
+    const int64_t dy = y1 - y0;
+    const int64_t lengthX = dx < 0 ? -dx : dx;
+    const int64_t lengthY = dy < 0 ? -dy : dy;
+    if (lengthX == 0 && lengthY == 0)
+        return;
+
+    const bool flat = lengthX >= lengthY;
+    const int64_t majorStart = flat ? x0 : y0;
+    const int64_t minorStart = flat ? y0 : x0;
+    const int majorDirection = (flat ? dx : dy) < 0 ? -1 : 1;
+    const int minorDirection = (flat ? dy : dx) < 0 ? -1 : 1;
+    const int majorLimit = flat ? m_width : m_height;
+    const int minorLimit = flat ? m_height : m_width;
+    const Wide n = flat ? lengthX : lengthY;
+    const Wide m = flat ? lengthY : lengthX;
+    const Wide tieDown = minorDirection > 0 ? 1 : 0;
+
+    // Steps whose major coordinate lies in the area, the end pixel (step n) excluded.
+    Wide low = 0;
+    Wide high = n - 1;
+    clampToAxis(majorStart, majorDirection, majorLimit, low, high);
+
+    // Offsets whose minor coordinate lies in the area, then the steps that produce them.
+    Wide offsetLow = 0;
+    Wide offsetHigh = m;
+    clampToAxis(minorStart, minorDirection, minorLimit, offsetLow, offsetHigh);
+    if (offsetLow > offsetHigh)
+        return;
+    if (m > 0) {
+        // offset(i) >= a  <=>  2 m i + n - t >= 2 n a
+        low = std::max(low, ceilDiv(2 * n * offsetLow - n + tieDown, 2 * m));
+        // offset(i) <= b  <=>  2 m i + n - t <= 2 n (b + 1) - 1
+        high = std::min(high, floorDiv(2 * n * (offsetHigh + 1) - n + tieDown - 1, 2 * m));
+    }
+    if (low > high)
+        return;
+
+    const Wide numerator = 2 * m * low + n - tieDown;
+    int64_t offset = static_cast<int64_t>(numerator / (2 * n));
+    int64_t error = static_cast<int64_t>(numerator % (2 * n));
+    const int64_t errorStep = static_cast<int64_t>(2 * m);
+    const int64_t errorLimit = static_cast<int64_t>(2 * n);
+    int64_t major = majorStart + majorDirection * static_cast<int64_t>(low);
+    const int64_t count = static_cast<int64_t>(high - low) + 1;
+    for (int64_t step = 0; step < count; ++step) {
+        const int64_t minor = minorStart + minorDirection * offset;
+        if (flat)
+            paint(static_cast<int>(major), static_cast<int>(minor));
+        else
+            paint(static_cast<int>(minor), static_cast<int>(major));
+        major += majorDirection;
+        error += errorStep;
+        if (error >= errorLimit) {
+            error -= errorLimit;
+            ++offset;
+        }
+    }
+}

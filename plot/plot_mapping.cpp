@@ -1,0 +1,44 @@
+#include "plot_mapping.h"
+
+#include <cmath>
+
+PlotMapping Mapping = { 0, 0, 0, 0 };
+
+int32_t RoundToInt32(Extended value)
+{
+    const long double x = value.value();
+    if (std::isnan(x))
+        return 0;
+    if (x <= static_cast<long double>(INT32_MIN))
+        return INT32_MIN;
+    if (x >= static_cast<long double>(INT32_MAX))
+        return INT32_MAX;
+    // Within the int32 range the whole part and the fraction of an extended value are both
+    // exact, so the tie test below is exact too. (The library's nearbyint would do the
+    // same but saves and restores the floating-point environment on every call, which
+    // made it the bulk of the cost of drawing a tick.)
+    const int64_t whole = static_cast<int64_t>(x); // towards zero
+    const long double fraction = x - static_cast<long double>(whole);
+    int64_t rounded = whole;
+    if (fraction > 0.5L || (fraction == 0.5L && whole % 2 != 0))
+        ++rounded;
+    else if (fraction < -0.5L || (fraction == -0.5L && whole % 2 != 0))
+        --rounded;
+    return static_cast<int32_t>(rounded);
+}
+
+PixelPoint WorldToPixel(double x, double y)
+{
+    const Extended px = ext(Mapping.ScaleX) * x + Mapping.OriginX;
+    const Extended py = ext(Mapping.OriginY) - ext(Mapping.ScaleY) * y;
+    return PixelPoint { RoundToInt32(px), RoundToInt32(py) };
+}
+
+void DrawLine(DrawingSurface &area, uint32_t colour, double x1, double y1, double x2, double y2)
+{
+    const PixelPoint from = WorldToPixel(x1, y1);
+    const PixelPoint to = WorldToPixel(x2, y2);
+    area.setPenColor(colour);
+    area.moveTo(from.x, from.y);
+    area.lineTo(to.x, to.y);
+}

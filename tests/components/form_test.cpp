@@ -1,0 +1,189 @@
+#include "button.h"
+#include "form.h"
+#include "image.h"
+#include "label.h"
+#include "paint_box.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A shown form of outer size 400 × 300 with a few components on it.
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.setOuterBounds(0, 0, 400, 300);
+        tree = new TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32));
+        tree->setGeometry(10, 10, 50, 50);
+        hiddenTree = new TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32));
+        hiddenTree->setGeometry(10, 10, 50, 50);
+        hiddenTree->hide();
+        area = new TPaintBox(form.clientArea(), 100, 50);
+        area->move(20, 100);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    void settle() { QApplication::processEvents(); }
+    QImage screen(QWidget *widget) { return widget->grab().toImage(); }
+
+    TForm form;
+    TImage *tree = nullptr;
+    TImage *hiddenTree = nullptr;
+    TPaintBox *area = nullptr;
+};
+
+TEST_F(FormFixture, OuterSizeIsTheWholeWindow)
+{
+    EXPECT_EQ(form.outerWidth(), 400);
+    EXPECT_EQ(form.frameGeometry().height(), 300);
+    // The client area was sized to fit the frame in, whatever the platform's frame is.
+    const int frameWidth = form.outerWidth() - form.width();
+    form.resize(250, 300);
+    EXPECT_EQ(form.outerWidth(), 250 + frameWidth) << "follows resizing by the user";
+}
+
+TEST_F(FormFixture, ScrollBarsShowExactlyWhileAVisibleComponentSticksOut)
+{
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+    EXPECT_FALSE(form.verticalScrollBarShown());
+
+    const int clientWidth = form.clientArea()->parentWidget()->width();
+    tree->move(clientWidth - tree->width(), 10); // right edge exactly at the client edge
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+    tree->move(clientWidth - tree->width() + 1, 10);
+    settle();
+    EXPECT_TRUE(form.horizontalScrollBarShown());
+    tree->move(10, 10);
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+
+    // Hidden components never count, wherever they stand.
+    hiddenTree->move(1000, 1000);
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+    EXPECT_FALSE(form.verticalScrollBarShown());
+    hiddenTree->show();
+    settle();
+    EXPECT_TRUE(form.horizontalScrollBarShown());
+    EXPECT_TRUE(form.verticalScrollBarShown());
+    hiddenTree->hide();
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+
+    // A component below the bottom brings up the vertical bar alone.
+    area->move(20, 290);
+    settle();
+    EXPECT_TRUE(form.verticalScrollBarShown());
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+}
+
+TEST_F(FormFixture, ScrollBarsFollowTheWindowSize)
+{
+    tree->move(330, 10); // right edge 380 inside 400
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+    form.resize(350, 300);
+    settle();
+    EXPECT_TRUE(form.horizontalScrollBarShown());
+    form.resize(400, 300);
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown());
+}
+
+TEST_F(FormFixture, PaintBoxKeepsWhatIsDrawnUntilRepainted)
+{
+    const uint32_t background = area->canvas().pixel(0, 0);
+    area->canvas().setPenColor(0xFF0000);
+    area->canvas().moveTo(0, 5);
+    area->canvas().lineTo(50, 5);
+    settle();
+    EXPECT_EQ(screen(area).pixel(10, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(screen(area).pixel(10, 6) & 0xFFFFFF, background);
+
+    // Unrelated repaints of the window leave it.
+    form.update();
+    settle();
+    EXPECT_EQ(screen(area).pixel(10, 5) & 0xFFFFFF, 0xFF0000u);
+
+    area->erase();
+    EXPECT_EQ(area->canvas().pixel(10, 5), background);
+    EXPECT_EQ(screen(area).pixel(10, 5) & 0xFFFFFF, background);
+
+    area->canvas().moveTo(0, 7);
+    area->canvas().lineTo(50, 7);
+    form.repaintAll();
+    EXPECT_EQ(area->canvas().pixel(10, 7), background) << "a whole-window repaint erases too";
+    EXPECT_EQ(screen(area).pixel(10, 7) & 0xFFFFFF, background);
+}
+
+TEST(Image, StretchesByRepeatingAndDroppingPixels)
+{
+    QImage picture(4, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, qRgb(x * 60, y * 200, 7));
+    QWidget parent;
+    auto *image = new TImage(&parent, picture);
+    image->setGeometry(0, 0, 8, 4);
+    const QImage doubled = image->grab().toImage();
+    const struct {
+        int x, y, sourceX, sourceY;
+    } samples[]
+        = { { 0, 0, 0, 0 }, { 1, 1, 0, 0 }, { 2, 0, 1, 0 }, { 7, 3, 3, 1 }, { 4, 2, 2, 1 } };
+    for (const auto &s : samples)
+        EXPECT_EQ(doubled.pixel(s.x, s.y), picture.pixel(s.sourceX, s.sourceY))
+            << s.x << "," << s.y;
+
+    // Shrunk to half, every other column survives untouched: no blending.
+    image->setGeometry(0, 0, 2, 1);
+    const QImage halved = image->grab().toImage();
+    for (int x = 0; x < 2; ++x) {
+        const QRgb pixel = halved.pixel(x, 0);
+        bool fromSource = false;
+        for (int sx = 0; sx < 4; ++sx)
+            for (int sy = 0; sy < 2; ++sy)
+                fromSource = fromSource || pixel == picture.pixel(sx, sy);
+        EXPECT_TRUE(fromSource) << x;
+    }
+}
+
+TEST(Label, SizesItselfToItsCaption)
+{
+    QWidget parent;
+    TLabel label(&parent, QStringLiteral("a(t) ="));
+    label.move(512, 456);
+    const int shortWidth = label.width();
+    label.setCaption(QString::fromUtf8("a(t) = -10 m/s²"));
+    EXPECT_GT(label.width(), shortWidth);
+    EXPECT_EQ(label.pos(), QPoint(512, 456));
+    EXPECT_EQ(label.caption(), QString::fromUtf8("a(t) = -10 m/s²"));
+    EXPECT_EQ(label.caption().back(), QChar(0x00B2));
+    label.setCaption(QStringLiteral("t ="));
+    EXPECT_LT(label.width(), shortWidth);
+}
+
+TEST(Button, AHiddenButtonTakesNoClicks)
+{
+    QWidget parent;
+    TButton button(&parent, QStringLiteral("Stop"));
+    QSignalSpy clicks(&button, &QPushButton::clicked);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    button.hide();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,415 @@
+// The main window driven through its real widgets under the offscreen platform. Ticks are
+// delivered by calling Timer1Timer directly, so no test waits on the clock.
+#include "form1.h"
+#include "plot_mapping.h"
+#include "regional_settings.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Every test starts as the program does: all motion zero, comma as separator.
+        Motion = MotionState {};
+        Mapping = PlotMapping {};
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        reloadRegionalSettings();
+        form = std::make_unique<TForm1>();
+        // The real timer must not tick behind the test's back.
+        form->Timer1->setInterval(3600 * 1000);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        qunsetenv("LC_ALL");
+        reloadRegionalSettings();
+    }
+
+    void click(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            form->Timer1Timer();
+    }
+    void untilTick(int n)
+    {
+        while (Motion.n < n)
+            form->Timer1Timer();
+    }
+    /// The slider moved by the keyboard, as a learner does it.
+    void key(Qt::Key key) { QTest::keyClick(form->Speed, key); }
+
+    enum class RunState { Idle, Running, Paused, Resumed, Invalid };
+    RunState runState() const
+    {
+        const QString start = form->B_Start->caption();
+        const QString stop = form->B_Stop->caption();
+        const bool shown = !form->B_Stop->isHidden();
+        const bool timer = form->Timer1->enabled();
+        if (start == "Start" && !shown && stop == "Stop" && !timer)
+            return RunState::Idle;
+        if (start == "Start" && shown && stop == "Stop" && timer)
+            return RunState::Running;
+        if (start == "weiter" && shown && stop == "Clear" && !timer)
+            return RunState::Paused;
+        if (start == "weiter" && shown && stop == "Stop" && timer)
+            return RunState::Resumed;
+        return RunState::Invalid;
+    }
+
+    QString readout(TLabel *label) const { return label->caption(); }
+    bool hasRed(TPaintBox *area) const
+    {
+        const DrawingSurface &surface = area->canvas();
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x)
+                if (surface.pixel(x, y) == 0xFF0000)
+                    return true;
+        return false;
+    }
+    bool blank(TPaintBox *area) const
+    {
+        const DrawingSurface &surface = area->canvas();
+        const uint32_t background = surface.pixel(250, 10);
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x)
+                if (surface.pixel(x, y) != background)
+                    return false;
+        return true;
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Window, LayoutOfEveryComponent)
+{
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(form->caption(), "Simulation von Bewegungen");
+    EXPECT_EQ(form->outerWidth(), 808);
+    EXPECT_EQ(form->frameGeometry().height(), 580);
+
+    const struct {
+        const char *name;
+        int left, top, width, height;
+        bool hidden;
+    } rows[] = {
+        { "Bild1", 8, 80, 500, 150, false },
+        { "L_Zeit", 512, 80, -1, -1, false },
+        { "L_Beschleunigung", 512, 456, -1, -1, false },
+        { "L_Geschwindigkeit", 512, 304, -1, -1, false },
+        { "L_Ort", 512, 144, -1, -1, false },
+        { "Bild3", 8, 392, 500, 150, false },
+        { "Bild2", 8, 240, 500, 150, false },
+        { "Baum1", 18, -2, 53, 59, false },
+        { "Baum2", 154, -2, 53, 59, false },
+        { "Baum3", 393, -2, 53, 59, true },
+        { "Baum4", 535, -2, 53, 59, false },
+        { "Baum5", 713, -2, 53, 59, true },
+        { "Autorechts", 276, 56, 53, 25, true },
+        { "Autolinks", 276, 56, 53, 25, true },
+        { "Auto", 286, 53, 43, 28, false },
+        { "Baake1", 328, 32, 9, 25, false },
+        { "Label1", 616, 352, -1, -1, false },
+        { "Label2", 608, 429, -1, -1, false },
+        { "Label3", 620, 504, -1, -1, false },
+        { "Label4", 616, 336, -1, -1, false },
+        { "B_Start", 696, 368, 75, 25, false },
+        { "Speed", 632, 352, 50, 180, false },
+        { "B_Stop", 696, 408, 75, 25, true },
+        { "B_Exit", 696, 512, 75, 25, false },
+    };
+    // Creation order is stacking order: later components lie above earlier ones.
+    QStringList order;
+    for (QObject *child : form->clientArea()->children())
+        order << child->objectName();
+    QStringList expected;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        expected << row.name;
+        auto *component = form->findChild<QWidget *>(row.name);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->x(), row.left);
+        EXPECT_EQ(component->y(), row.top);
+        if (row.width >= 0) {
+            EXPECT_EQ(component->width(), row.width);
+            EXPECT_EQ(component->height(), row.height);
+        }
+        EXPECT_EQ(component->isHidden(), row.hidden);
+    }
+    EXPECT_EQ(order, expected);
+
+    const struct {
+        const char *name;
+        QString caption;
+    } captions[] = { { "L_Zeit", "t =" }, { "L_Beschleunigung", "a(t) =" },
+        { "L_Geschwindigkeit", "v(t) =" }, { "L_Ort", "s(t) =" }, { "Label1", "+" },
+        { "Label2", "0 -" }, { "Label3", "-" }, { "Label4", "Schubkraftregler" } };
+    for (const auto &c : captions)
+        EXPECT_EQ(form->findChild<TLabel *>(c.name)->caption(), c.caption) << c.name;
+    EXPECT_EQ(form->B_Start->caption(), "Start");
+    EXPECT_EQ(form->B_Stop->caption(), "Stop");
+    EXPECT_EQ(form->B_Exit->caption(), "Exit");
+    EXPECT_EQ(form->Speed->accessibleName(), "Schubkraftregler");
+    EXPECT_EQ(form->B_Start->font().pixelSize(), 11);
+    EXPECT_EQ(form->Label4->font().pixelSize(), 11);
+    EXPECT_EQ(form->L_Ort->font().pixelSize(), 19);
+    EXPECT_NE(form->L_Zeit->palette().color(QPalette::Window),
+        form->L_Ort->palette().color(QPalette::Window));
+    EXPECT_EQ(form->findChild<TTimer *>("Timer1"), form->Timer1);
+}
+
+TEST_F(Window, StateAtStart)
+{
+    TForm1 fresh;
+    EXPECT_EQ(fresh.Timer1->interval(), 100);
+    EXPECT_FALSE(fresh.Timer1->enabled());
+    EXPECT_EQ(fresh.Speed->position(), 0);
+    EXPECT_EQ(runState(), RunState::Idle);
+    EXPECT_EQ(Motion.n, 0);
+    EXPECT_EQ(Motion.aMax, 0.0);
+
+    // Tab order: Start, the slider, Stop (when shown), Exit; the focus starts on Start.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->B_Start);
+    QTest::keyClick(form.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->Speed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->B_Exit) << "a hidden Stop is skipped";
+    form->B_Stop->show();
+    form->Speed->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->B_Stop);
+}
+
+TEST_F(Window, EnterOnTheFocusedStartButtonStartsARun)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(runState(), RunState::Running);
+}
+
+TEST_F(Window, WholeRunAtOneMetrePerSecondSquared)
+{
+    key(Qt::Key_Up);
+    EXPECT_EQ(form->Speed->position(), -1);
+    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = 1 m/s²"));
+    click(form->B_Start);
+    EXPECT_EQ(runState(), RunState::Running);
+
+    untilTick(1);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 0 s");
+    EXPECT_TRUE(form->Auto->isVisibleTo(form.get())) << "v = 0 shows the front view";
+    EXPECT_FALSE(hasRed(form->Bild1)) << "after the first tick only the axes";
+    untilTick(6);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 0,5 s");
+    EXPECT_EQ(readout(form->L_Ort), "s(t) = 0,17 m");
+    EXPECT_EQ(readout(form->L_Geschwindigkeit), "v(t) = 0,50 m/s");
+    EXPECT_TRUE(form->Autolinks->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Auto->isHidden());
+    EXPECT_TRUE(form->Autorechts->isHidden());
+    EXPECT_TRUE(hasRed(form->Bild3));
+
+    untilTick(501);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 50 s");
+    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = 1 m/s²"));
+    EXPECT_EQ(readout(form->L_Geschwindigkeit), "v(t) = 50,00 m/s");
+    EXPECT_EQ(readout(form->L_Ort), "s(t) = 1255,00 m");
+
+    // After the end the ticks change nothing on screen.
+    const int treeLeft = form->Baum1->x();
+    ticks(5);
+    EXPECT_EQ(Motion.n, 501);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 50 s");
+    EXPECT_EQ(form->Baum1->x(), treeLeft);
+    EXPECT_EQ(runState(), RunState::Running);
+}
+
+TEST_F(Window, PauseResumeClearAndRestart)
+{
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    click(form->B_Start);
+    ticks(20);
+    const double s20 = Motion.s;
+
+    click(form->B_Stop);
+    EXPECT_EQ(runState(), RunState::Paused);
+    EXPECT_TRUE(form->Auto->isVisibleTo(form.get())) << "paused: front view whatever v is";
+    EXPECT_TRUE(form->Autolinks->isHidden());
+
+    click(form->B_Start); // "weiter"
+    EXPECT_EQ(runState(), RunState::Resumed);
+    click(form->B_Start); // "weiter" again changes nothing
+    EXPECT_EQ(runState(), RunState::Resumed);
+    ticks(1);
+    EXPECT_EQ(Motion.n, 21);
+    EXPECT_NEAR(Motion.dt, 0.1, 1e-15) << "the run continues where it stopped";
+    EXPECT_GT(Motion.s, s20);
+    EXPECT_TRUE(form->Autolinks->isVisibleTo(form.get()));
+    // The curve continues without a gap: column 21 is red in the position graph.
+    bool red = false;
+    for (int y = 0; y < 150; ++y)
+        red = red || form->Bild2->canvas().pixel(20, y) == 0xFF0000;
+    EXPECT_TRUE(red);
+
+    click(form->B_Stop);
+    click(form->B_Stop); // "Clear"
+    EXPECT_EQ(runState(), RunState::Idle);
+    EXPECT_TRUE(blank(form->Bild1));
+    EXPECT_TRUE(blank(form->Bild2));
+    EXPECT_TRUE(blank(form->Bild3));
+    EXPECT_EQ(Motion.n, 21) << "Clear keeps the record";
+    EXPECT_EQ(readout(form->L_Zeit), "t = 2 s") << "readouts keep their last texts";
+
+    click(form->B_Start);
+    EXPECT_EQ(runState(), RunState::Running);
+    EXPECT_EQ(Motion.n, 0);
+    ticks(3);
+    EXPECT_EQ(Motion.n, 3);
+}
+
+TEST_F(Window, StartTwiceWhileRunningRestartsTheRun)
+{
+    key(Qt::Key_Up);
+    click(form->B_Start);
+    ticks(40);
+    EXPECT_NE(form->Baum1->x(), 18);
+    click(form->B_Start);
+    EXPECT_EQ(runState(), RunState::Running);
+    EXPECT_EQ(Motion.n, 0);
+    EXPECT_EQ(Motion.sHist[40], 0.0);
+    EXPECT_TRUE(blank(form->Bild1));
+    const int lefts[] = { 18, 154, 383, 535, 713 };
+    const char *trees[] = { "Baum1", "Baum2", "Baum3", "Baum4", "Baum5" };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(form->findChild<TImage *>(trees[i])->x(), lefts[i]) << trees[i];
+    EXPECT_TRUE(form->Auto->isVisibleTo(form.get()));
+}
+
+TEST_F(Window, SliderWhilePausedChangesAccelerationAndErasesItsGraph)
+{
+    click(form->B_Start);
+    ticks(10);
+    click(form->B_Stop);
+    EXPECT_TRUE(hasRed(form->Bild3) || !blank(form->Bild3));
+    QTest::keyClick(form->Speed, Qt::Key_Home);
+    EXPECT_EQ(Motion.a, 10.0);
+    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = 10 m/s²"));
+    EXPECT_EQ(Motion.aMax, 15.0);
+    EXPECT_TRUE(blank(form->Bild3)) << "the graph stays blank until ticks resume";
+    EXPECT_FALSE(blank(form->Bild1));
+    EXPECT_EQ(Motion.n, 10);
+    click(form->B_Start);
+    ticks(1);
+    EXPECT_FALSE(blank(form->Bild3));
+    EXPECT_EQ(Motion.aHist[11], 10.0);
+}
+
+TEST_F(Window, SliderBeforeTheFirstStartGrowsTheScaleFromZero)
+{
+    key(Qt::Key_Down);
+    EXPECT_EQ(Motion.a, -1.0);
+    EXPECT_EQ(Motion.aMax, 1.5);
+    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = -1 m/s²"));
+    click(form->B_Start);
+    EXPECT_EQ(Motion.aMax, 5.0);
+}
+
+TEST_F(Window, WeiterAfterTheRunEndedMovesNothing)
+{
+    key(Qt::Key_Up);
+    click(form->B_Start);
+    untilTick(501);
+    click(form->B_Stop);
+    click(form->B_Start);
+    EXPECT_EQ(runState(), RunState::Resumed);
+    ticks(3);
+    EXPECT_EQ(Motion.n, 501);
+    EXPECT_TRUE(form->Auto->isVisibleTo(form.get())) << "the front view of the pause stays";
+}
+
+TEST_F(Window, TheBeaconIsNotPutBackByAFreshStart)
+{
+    // Drive until the beacon has wrapped to the window's width.
+    QTest::keyClick(form->Speed, Qt::Key_Home);
+    click(form->B_Start);
+    const int width = form->outerWidth();
+    while (form->Baake1->x() != width && Motion.n < 501)
+        ticks(1);
+    ASSERT_EQ(form->Baake1->x(), width);
+    click(form->B_Start);
+    EXPECT_EQ(form->Baake1->x(), width);
+    ticks(1);
+    EXPECT_EQ(form->Baake1->x(), 0) << "v = 0, and the remainder of W by W is 0";
+}
+
+TEST_F(Window, BrakingToATinyNegativeVelocity)
+{
+    click(form->B_Start);
+    // Reach a velocity a little below zero, as braking with the slider can leave it.
+    Motion.v = -2.2e-16;
+    const int before = form->Baum2->x();
+    ticks(1);
+    EXPECT_LT(Motion.v, 0.0);
+    EXPECT_EQ(readout(form->L_Geschwindigkeit), "v(t) = 0,00 m/s");
+    EXPECT_TRUE(form->Autorechts->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Auto->isHidden());
+    EXPECT_EQ(form->Baum2->x(), before);
+}
+
+TEST_F(Window, ANarrowedWindowWrapsAtItsNewWidth)
+{
+    form->resize(600, form->height());
+    QApplication::processEvents();
+    const int width = form->outerWidth();
+    ASSERT_LT(width, 700);
+    // Baum5 (hidden) stands at 713, beyond the new width: even at rest it wraps.
+    click(form->B_Start);
+    ticks(1);
+    EXPECT_EQ(form->Baum5->x(), 713 % width);
+}
+
+TEST_F(Window, DecimalSeparatorFollowsTheRegionalSettings)
+{
+    key(Qt::Key_Up);
+    click(form->B_Start);
+    untilTick(2);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 0,1 s");
+
+    qputenv("LC_ALL", "en_US.UTF-8");
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(form.get(), &change);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 0,1 s") << "texts already shown keep theirs";
+    ticks(1);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 0.2 s");
+    EXPECT_EQ(readout(form->L_Ort), "s(t) = 0.04 m");
+
+    qunsetenv("LC_ALL");
+    qputenv("LANG", "C");
+    QApplication::sendEvent(form.get(), &change);
+    ticks(1);
+    EXPECT_EQ(readout(form->L_Zeit), "t = 0.3 s") << "no separator set gives the full stop";
+    qunsetenv("LANG");
+}
+
+TEST_F(Window, ExitClosesTheWindowInAnyState)
+{
+    click(form->B_Start);
+    ticks(3);
+    click(form->B_Stop);
+    click(form->B_Exit);
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
