@@ -28,6 +28,8 @@ TForm::TForm(QWidget *parent)
     m_scrollArea->viewport()->setBackgroundRole(QPalette::Window);
     m_scrollArea->viewport()->setAutoFillBackground(true);
     m_clientArea->setAutoFillBackground(true);
+    m_clientArea->setAttribute(Qt::WA_StaticContents);
+    m_scrollArea->viewport()->setAttribute(Qt::WA_StaticContents);
     m_clientArea->installEventFilter(this);
     updateScrollRange();
 }

@@ -28,6 +28,8 @@ void TTimer::setInterval(int milliseconds)
 
 void TTimer::setEnabled(bool enabled)
 {
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
     restart();
 }

@@ -62,6 +62,10 @@ bool TTrackBar::event(QEvent *event)
     // base class has finished with the event. Nested events keep the outer event's flag.
     const bool outerPending = reportPending_;
     reportPending_ = false;
+    // A window that loses activation or a slider that is hidden never sees the release of the
+    // mouse button; the press ends here instead, or a held channel click would page on.
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
+        endPress();
     const bool result = QSlider::event(event);
     const bool report = reportPending_;
     reportPending_ = outerPending;
@@ -151,6 +155,7 @@ void TTrackBar::mousePressEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     if (thumb.contains(point)) {
         press_ = Press::Thumb;
+        lastThumbPoint_ = point;
         QSlider::mousePressEvent(event);
         event->accept();
         return;
@@ -176,6 +181,8 @@ void TTrackBar::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    if (press_ == Press::Thumb)
+        lastThumbPoint_ = event->position().toPoint();
     QSlider::mouseMoveEvent(event);
 }
 
@@ -185,12 +192,23 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
         QSlider::mouseReleaseEvent(event);
         return;
     }
-    if (press_ == Press::Thumb)
-        QSlider::mouseReleaseEvent(event);
+    endPress();
+    event->accept();
+}
+
+void TTrackBar::endPress()
+{
+    if (press_ == Press::None)
+        return;
+    if (press_ == Press::Thumb) {
+        // The base class lets go of the thumb on the release of the last button.
+        QMouseEvent release(QEvent::MouseButtonRelease, lastThumbPoint_,
+            mapToGlobal(lastThumbPoint_), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QSlider::mouseReleaseEvent(&release);
+    }
     channelRepeat_.stop();
     channelAction_ = SliderNoAction;
     press_ = Press::None;
-    event->accept();
     reportPending_ = true;
 }
 

@@ -24,8 +24,9 @@ class QWheelEvent;
 /// every press (and auto-repeated press) of a navigation key, also at an end of the range where
 /// the thumb cannot move; the release of a navigation key; every drag step that moves the thumb;
 /// every page step of a channel click and of its auto-repeat; every wheel step; and a final one
-/// when the left mouse button is let go after a press on the slider. The position is always
-/// updated before the report. Setting the position from the program reports nothing.
+/// when the left mouse button is let go after a press on the slider (or the press ends because
+/// the window lost activation or the slider was hidden). The position is always updated before
+/// the report. Setting the position from the program reports nothing.
 ///
 /// Lives on the user-interface thread, like every widget.
 class TTrackBar : public QSlider {
@@ -60,11 +61,14 @@ private:
     // The page action that brings the thumb closer to point, or SliderNoAction when the point
     // lies level with the thumb.
     SliderAction pageActionToward(const QPoint &point) const;
+    // Ends a press of the left button on the slider: stops dragging or paging and reports.
+    void endPress();
 
     // Set while an event is handled, whenever that event makes the slider act or ends a scroll;
     // event() turns it into one report after the base class has committed the new position.
     bool reportPending_ = false;
     Press press_ = Press::None;
+    QPoint lastThumbPoint_;
     // The channel click: the direction it pages in, where the mouse is now, and the repeat.
     SliderAction channelAction_ = SliderNoAction;
     QPoint channelPoint_;

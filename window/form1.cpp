@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QFont>
+#include <QIcon>
 
 MotionState Motion;
 
@@ -70,6 +71,7 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setCaption(QStringLiteral("Simulation von Bewegungen"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);

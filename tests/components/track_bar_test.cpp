@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -287,6 +288,36 @@ TEST_F(TrackBarTest, HeldChannelClickRepeatsUntilTheThumbReachesThePointer)
     QTest::mouseRelease(bar_, Qt::LeftButton, Qt::NoModifier, click);
     expected.push_back(stop);
     EXPECT_EQ(reports_, expected);
+}
+
+TEST_F(TrackBarTest, HeldChannelClickEndsWhenTheReleaseCannotArrive)
+{
+    const struct {
+        const char *name;
+        std::function<void(TTrackBar &)> interrupt;
+    } cases[] = {
+        { "the window loses activation",
+            [](TTrackBar &bar) {
+                QEvent deactivate(QEvent::WindowDeactivate);
+                QApplication::sendEvent(&bar, &deactivate);
+            } },
+        { "the slider is hidden", [](TTrackBar &bar) { bar.hide(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        createSlider();
+        const QRect thumb = bar_->thumbRect();
+        const QPoint channel(thumb.center().x(), thumb.bottom() + 60);
+        QTest::mousePress(bar_, Qt::LeftButton, Qt::NoModifier, channel);
+        c.interrupt(*bar_);
+        EXPECT_EQ(reports_, std::vector<int>({ 1, 1 }));
+        // Well beyond the repeat delay: no paging goes on.
+        QTest::qWait(800);
+        EXPECT_EQ(bar_->position(), 1);
+        EXPECT_EQ(reports_, std::vector<int>({ 1, 1 }));
+        // The button comes up somewhere else; the slider has nothing more to report.
+        QTest::mouseRelease(host_.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    }
 }
 
 TEST_F(TrackBarTest, OnlyTheLeftButtonScrolls)

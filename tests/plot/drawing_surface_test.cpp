@@ -253,6 +253,34 @@ TEST(DrawingSurfaceLine, ClippedLinesMatchTheUnclippedWalk)
     }
 }
 
+TEST(DrawingSurfaceLine, EveryShortLineAroundNarrowAreas)
+{
+    // All lines between points up to 5 pixels around the area. A steep line that left a
+    // narrow area through its side without being cut there would show up wrapped into the
+    // neighbouring row.
+    struct Area {
+        const char *name;
+        int width, height;
+    };
+    const Area areas[] = { { "narrow", 3, 12 }, { "low", 12, 3 } };
+    for (const Area &area : areas) {
+        SCOPED_TRACE(area.name);
+        std::vector<Pixel> points;
+        for (int y = -5; y < area.height + 5; ++y) {
+            for (int x = -5; x < area.width + 5; ++x)
+                points.push_back({ x, y });
+        }
+        for (const Pixel p : points) {
+            for (const Pixel q : points) {
+                const Line line { p.x, p.y, q.x, q.y };
+                ASSERT_EQ(DrawOne(area.width, area.height, p.x, p.y, q.x, q.y),
+                    ReferenceByWalk(line, area.width, area.height))
+                    << p << " - " << q;
+            }
+        }
+    }
+}
+
 TEST(DrawingSurfaceLine, EndsAtTheLimitsOfInt)
 {
     auto row = [](int y, int width) {

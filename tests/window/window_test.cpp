@@ -96,6 +96,7 @@ TEST_F(Window, LayoutOfEveryComponent)
 {
     EXPECT_EQ(form->objectName(), "Form1");
     EXPECT_EQ(form->caption(), "Simulation von Bewegungen");
+    EXPECT_FALSE(form->windowIcon().isNull());
     EXPECT_EQ(form->outerWidth(), 808);
     EXPECT_EQ(form->frameGeometry().height(), 580);
 

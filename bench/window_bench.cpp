@@ -1,0 +1,164 @@
+// The cost of a tick through the real main window under the offscreen platform: the six
+// display operations, the readouts, the scenery and the repaint of everything that changed
+// on the screen, until the event loop is idle again.
+#include "form1.h"
+#include "plot_mapping.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+/// Counts the paint events of every widget and the pixels they cover.
+class PaintCounter : public QObject {
+public:
+    int events = 0;
+    qint64 pixels = 0;
+
+    void reset()
+    {
+        events = 0;
+        pixels = 0;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            ++events;
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                pixels += qint64(rect.width()) * rect.height();
+            if (qEnvironmentVariableIsSet("TRACE_PAINTS"))
+                qDebug() << watched->metaObject()->className() << watched->objectName()
+                         << static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+/// Everything that is pending (queued flushes of the plot areas, label and scenery moves,
+/// the update request of the window) is handled and painted into the backing store, which
+/// is then flushed to the platform.
+void settle()
+{
+    // A queued flush of a plot area posts the update request of the window, so twice.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+/// The window as the program shows it, the slider moved three positions up (a = 3 m/s²)
+/// and "Start" clicked. Its own timer is slowed down so that only the benchmark ticks.
+struct Window {
+    Window()
+    {
+        Motion = MotionState {};
+        Mapping = PlotMapping {};
+        form = std::make_unique<TForm1>();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the window was not exposed");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(form->Speed, Qt::Key_Up);
+        QTest::mouseClick(form->B_Start, Qt::LeftButton);
+        form->Timer1->setInterval(3600 * 1000);
+        settle();
+    }
+
+    /// Ticks with a repaint after each one until tick `n` has run.
+    void advanceTo(int n)
+    {
+        while (Motion.n < n) {
+            form->Timer1Timer();
+            settle();
+        }
+    }
+
+    std::array<TImage *, 6> scenery() const
+    {
+        return { form->Baum1, form->Baake1, form->Baum2, form->Baum3, form->Baum4, form->Baum5 };
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+// The worst tick of a run: tick 501 at a = 3 m/s², which draws the six axes and
+// 3 × 500 curve segments, rewrites the readouts, moves the scenery by 150 pixels and
+// repaints what changed. Before each repetition the motion record and the scenery go back
+// to where tick 500 left them (outside the timed part).
+void WorstTick(benchmark::State &state)
+{
+    Window window;
+    window.advanceTo(500);
+    const auto atTick500 = std::make_unique<MotionState>(Motion);
+    std::array<int, 6> left {};
+    for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = window.scenery()[i]->x();
+
+    PaintCounter paints;
+    qApp->installEventFilter(&paints);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Motion = *atTick500;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            window.scenery()[i]->move(left[i], window.scenery()[i]->y());
+        settle();
+        paints.reset();
+        state.ResumeTiming();
+
+        window.form->Timer1Timer();
+        settle();
+    }
+    qApp->removeEventFilter(&paints);
+    if (Motion.n != 501)
+        state.SkipWithError("tick 501 did not run");
+    state.counters["n"] = Motion.n;
+    state.counters["paint_events"] = paints.events;
+    state.counters["painted_pixels"] = double(paints.pixels);
+}
+BENCHMARK(WorstTick)->Unit(benchmark::kMicrosecond);
+
+// A whole run of 501 ticks at a = 3 m/s², each with its repaint, from the click on
+// "Start" on: the mean cost of a tick, including the light ones at the beginning.
+void WholeRun(benchmark::State &state)
+{
+    Window window;
+    PaintCounter paints;
+    qApp->installEventFilter(&paints);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::mouseClick(window.form->B_Start, Qt::LeftButton);
+        settle();
+        paints.reset();
+        state.ResumeTiming();
+        window.advanceTo(501);
+    }
+    qApp->removeEventFilter(&paints);
+    state.counters["paint_events_per_tick"] = paints.events / 501.0;
+    state.counters["painted_pixels_per_tick"] = double(paints.pixels) / 501.0;
+    state.counters["per_tick_us"] = benchmark::Counter(501.0 * double(state.iterations()) * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
