@@ -62,9 +62,16 @@ struct Window {
         Motion = MotionState {};
         Mapping = PlotMapping {};
         form = std::make_unique<TForm1>();
+        if (qEnvironmentVariableIsSet("CLIENT_806x555"))
+            form->resize(806, 555);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("the window was not exposed");
+        if (qEnvironmentVariableIsSet("CLIENT_806x555")) {
+            form->resize(806, 555);
+            settle();
+            qDebug() << "client" << form->size();
+        }
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(form->Speed, Qt::Key_Up);
         QTest::mouseClick(form->B_Start, Qt::LeftButton);

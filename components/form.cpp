@@ -22,6 +22,9 @@ TForm::TForm(QWidget *parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_scrollArea);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // The scrolling is the window's own, not a control: Tab must not stop on it, or the
+    // focus would vanish between the last component and the first.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(false);
     m_scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scrollArea->setWidget(m_clientArea);
@@ -32,6 +35,8 @@ TForm::TForm(QWidget *parent)
     m_scrollArea->viewport()->setAttribute(Qt::WA_StaticContents);
     m_clientArea->installEventFilter(this);
     updateScrollRange();
+    // The regional settings as they stand when the program starts.
+    reloadRegionalSettings();
 }
 
 void TForm::setOuterBounds(int left, int top, int width, int height)

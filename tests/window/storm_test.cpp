@@ -1,7 +1,8 @@
-// A seeded storm of user events through the real main window. Clicks and key presses on the
-// buttons, slider keys, thumb drags, channel clicks, wheel turns, window resizes, changes of the
-// regional settings, ticks in bursts and the occasional Exit come in random order, and after
-// every one of them the window must still be in a state the program can be in.
+// A seeded storm of user events through the real main window. Clicks, double clicks and keys on
+// the buttons, keys through the focus chain, slider keys, thumb drags, channel clicks and holds,
+// wheel turns, resizes and window states, changes of the regional settings, ticks in bursts and
+// the occasional Exit come in random order, and after every one of them the window must still be
+// in a state the program can be in.
 //
 // STORM_SEED picks the sequence and STORM_EVENTS its length. A failure names the seed, the
 // event and the events before it, so that the run can be repeated exactly.
@@ -29,7 +30,6 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,7 +38,7 @@ namespace {
 
 constexpr std::uint64_t defaultSeed = 20240611;
 // Sized for about ten seconds in CI; STORM_EVENTS runs longer storms.
-constexpr long long defaultEvents = 6000;
+constexpr long long defaultEvents = 5000;
 
 // The last tick of a run: tick 501 at t = 50 s; later ticks change nothing.
 constexpr int lastTick = 501;
@@ -184,7 +184,7 @@ protected:
     }
 
     // Random numbers from the one seeded engine, so that a seed repeats the storm exactly.
-    std::uint64_t below(std::uint64_t bound) { return random() % bound; }
+    std::uint64_t below(std::uint64_t bound) { return engine() % bound; }
     int between(int low, int high) { return low + static_cast<int>(below(high - low + 1)); }
     bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
 
@@ -192,8 +192,8 @@ protected:
     {
         char text[160];
         std::snprintf(text, sizeof text, format, arguments...);
-        description = text;
-        recent.push_back(description);
+        recent.emplace_back(text);
+        step.clear();
         if (recent.size() > 12)
             recent.pop_front();
     }
@@ -213,18 +213,65 @@ protected:
 
     // --- The run controls --------------------------------------------------------------
 
-    void pressButton(TButton *button, bool byKey)
+    enum class Press { Click, Space, DoubleClick };
+
+    Press randomPress()
     {
-        if (byKey)
-            QTest::keyClick(button, Qt::Key_Space);
-        else
-            QTest::mouseClick(button, Qt::LeftButton);
+        const std::uint64_t roll = below(10);
+        return roll < 6 ? Press::Click : roll < 8 ? Press::Space : Press::DoubleClick;
     }
 
-    void start(bool byKey)
+    static const char *pressName(Press press)
     {
-        describe("%s Start (%s)", byKey ? "Space on" : "click", nameOf(expected.run));
-        pressButton(form->B_Start, byKey);
+        return press == Press::Click ? "click"
+            : press == Press::Space  ? "Space on"
+                                     : "double-click";
+    }
+
+    // A double click is press, release, double-click press, release: two presses of the
+    // button, the second one only if the first left the button shown.
+    void pressButton(TButton *button, Press press, void (Storm::*pressed)())
+    {
+        switch (press) {
+        case Press::Click:
+            QTest::mouseClick(button, Qt::LeftButton);
+            (this->*pressed)();
+            break;
+        case Press::Space:
+            QTest::keyClick(button, Qt::Key_Space);
+            (this->*pressed)();
+            break;
+        case Press::DoubleClick:
+            QTest::mouseClick(button, Qt::LeftButton);
+            (this->*pressed)();
+            checkWindow();
+            if (HasFatalFailure())
+                return;
+            step = "second press of the double click";
+            QTest::mouseDClick(button, Qt::LeftButton);
+            QTest::mouseRelease(button, Qt::LeftButton);
+            (this->*pressed)();
+            break;
+        }
+        checkWindow();
+        step.clear();
+    }
+
+    void start(Press press)
+    {
+        describe("%s Start (%s)", pressName(press), nameOf(expected.run));
+        pressButton(form->B_Start, press, &Storm::startPressed);
+    }
+
+    void stop(Press press)
+    {
+        describe("%s Stop (%s)", pressName(press), nameOf(expected.run));
+        pressButton(form->B_Stop, press, &Storm::stopPressed);
+    }
+
+    // What a press of B_Start does in each run state.
+    void startPressed()
+    {
         switch (expected.run) {
         case RunState::Idle:
         case RunState::Running:
@@ -242,13 +289,11 @@ protected:
         case RunState::Invalid:
             break;
         }
-        checkWindow();
     }
 
-    void stop(bool byKey)
+    // What a press of B_Stop does in each run state.
+    void stopPressed()
     {
-        describe("%s Stop (%s)", byKey ? "Space on" : "click", nameOf(expected.run));
-        pressButton(form->B_Stop, byKey);
         switch (expected.run) {
         case RunState::Idle:
             // The button is hidden: nothing happens.
@@ -264,17 +309,59 @@ protected:
         case RunState::Invalid:
             break;
         }
-        checkWindow();
     }
 
-    void exitAndRestart()
+    void exitAndRestart(Press press)
     {
-        describe("click Exit (%s)", nameOf(expected.run));
-        QTest::mouseClick(form->B_Exit, Qt::LeftButton);
+        describe("%s Exit (%s)", pressName(press), nameOf(expected.run));
+        if (press == Press::Space)
+            QTest::keyClick(form->B_Exit, Qt::Key_Space);
+        else
+            QTest::mouseClick(form->B_Exit, Qt::LeftButton);
+        windowClosed();
+    }
+
+    // The window is closed; the program starts again.
+    void windowClosed()
+    {
         ASSERT_FALSE(form->isVisible()) << "Exit leaves the window open\n" << context();
         startProgram();
         if (HasFatalFailure())
             return;
+        checkWindow();
+    }
+
+    // Keys as the user types them: to whichever component has the keyboard focus, Tab and
+    // Backtab moving it along the tab order.
+    void keysToTheFocus()
+    {
+        if (!form->isActiveWindow()) {
+            form->activateWindow();
+            QApplication::processEvents();
+        }
+        QWidget *focus = QApplication::focusWidget();
+        static constexpr Qt::Key keys[]
+            = { Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return,
+                  Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown };
+        const Qt::Key key = keys[below(std::size(keys))];
+        describe("key 0x%x to the focus on %s %s (%s)", unsigned(key),
+            focus ? focus->metaObject()->className() : "nothing",
+            focus ? focus->objectName().toLatin1().constData() : "", nameOf(expected.run));
+        // An inactive window, a minimised one say, takes no keys.
+        if (!focus || !form->isActiveWindow())
+            return;
+        const bool presses = key == Qt::Key_Space || key == Qt::Key_Return;
+        QTest::keyClick(focus, key);
+        if (focus == form->B_Exit && presses)
+            return windowClosed();
+        if (focus == form->B_Start && presses)
+            startPressed();
+        else if (focus == form->B_Stop && presses)
+            stopPressed();
+        else if (focus == form->Speed && key != Qt::Key_Tab && key != Qt::Key_Backtab && !presses) {
+            expected.position = afterKey(expected.position, key);
+            sliderReported();
+        }
         checkWindow();
     }
 
@@ -388,6 +475,16 @@ protected:
                 if (HasFatalFailure())
                     return;
             }
+            if (chance(5)) {
+                const Qt::Key key = randomSliderKey();
+                step = "key 0x" + QString::number(key, 16).toStdString() + " while dragging";
+                QTest::keyClick(form->Speed, key);
+                sliderMoved();
+                sliderReported();
+                checkWindow();
+                if (HasFatalFailure())
+                    return;
+            }
             point = chance(20) ? thumb().center() + QPoint(0, between(-3, 3)) : pointNearSlider();
             step = "move " + std::to_string(i) + " to " + std::to_string(point.x()) + ","
                 + std::to_string(point.y());
@@ -405,8 +502,8 @@ protected:
         step.clear();
     }
 
-    // A click anywhere on the slider: beside the thumb it pages toward the click, on it it
-    // only reports. Other buttons do nothing.
+    // A click or double click anywhere on the slider: beside the thumb it pages toward the
+    // click, on it it only reports. Other buttons do nothing.
     void clickSlider()
     {
         const QRect area = form->Speed->rect();
@@ -414,9 +511,21 @@ protected:
         const Qt::MouseButton button = chance(85) ? Qt::LeftButton
             : chance(50)                          ? Qt::RightButton
                                                   : Qt::MiddleButton;
-        describe("click slider at %d,%d with button %d from %d", point.x(), point.y(), int(button),
+        const bool doubleClick = chance(15);
+        describe("%s slider at %d,%d with button %d from %d",
+            doubleClick ? "double-click" : "click", point.x(), point.y(), int(button),
             expected.position);
         QTest::mouseClick(form->Speed, button, Qt::NoModifier, point);
+        if (button == Qt::LeftButton && doubleClick) {
+            sliderMoved();
+            sliderReported();
+            checkWindow();
+            if (HasFatalFailure())
+                return;
+            step = "second press of the double click";
+            QTest::mouseDClick(form->Speed, button, Qt::NoModifier, point);
+            QTest::mouseRelease(form->Speed, button, Qt::NoModifier, point);
+        }
         if (button == Qt::LeftButton) {
             sliderMoved();
             sliderReported();
@@ -438,6 +547,83 @@ protected:
         QApplication::sendEvent(form->Speed, &event);
         sliderMoved();
         checkWindow();
+    }
+
+    // A wheel turn over a plot area or a label: the window scrolls, if it can, and nothing
+    // else changes.
+    void wheelOverTheWindow()
+    {
+        static constexpr const char *targets[] = { "Bild1", "Bild2", "Bild3", "L_Ort", "Label4" };
+        const char *target = targets[below(std::size(targets))];
+        auto *widget = form->findChild<QWidget *>(QString::fromLatin1(target));
+        ASSERT_NE(widget, nullptr) << target;
+        const int delta = chance(50) ? 120 : -360;
+        const bool horizontal = chance(40);
+        describe("wheel %s %d over %s", horizontal ? "x" : "y", delta, target);
+        const QPointF at(widget->width() / 2, widget->height() / 2);
+        const QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &event);
+        checkWindow();
+    }
+
+    // A left press held in the channel: it pages toward the pointer, and the repeat pages on
+    // until the thumb lies under the pointer or at the end of the range, then stops. The mouse
+    // then moves to the other side of the thumb, where the held click must not page back.
+    // Real time passes for the repeat, so the storm does this rarely.
+    void holdInChannel()
+    {
+        const QRect area = form->Speed->rect();
+        const QRect before = thumb();
+        bool towardTop = chance(50);
+        if (before.top() <= area.top())
+            towardTop = false;
+        if (before.bottom() >= area.bottom())
+            towardTop = true;
+        const int x = before.center().x();
+        const QPoint pointer(x,
+            towardTop ? between(area.top(), before.top() - 1)
+                      : between(before.bottom() + 1, area.bottom()));
+        const int end = towardTop ? form->Speed->minimum() : form->Speed->maximum();
+        describe(
+            "hold in the channel at %d,%d from %d", pointer.x(), pointer.y(), expected.position);
+        QTest::mousePress(form->Speed, Qt::LeftButton, Qt::NoModifier, pointer);
+        sliderMoved();
+        sliderReported();
+        checkWindow();
+        if (HasFatalFailure())
+            return;
+
+        step = "held";
+        const bool reached = QTest::qWaitFor(
+            [&] { return thumb().contains(pointer) || form->Speed->position() == end; }, 10000);
+        ASSERT_TRUE(reached) << "the held click stops short of the pointer\n" << context();
+        sliderMoved();
+        checkWindow();
+        if (HasFatalFailure())
+            return;
+
+        const QRect reachedThumb = thumb();
+        const QPoint behind(x, towardTop ? reachedThumb.bottom() + 5 : reachedThumb.top() - 5);
+        if (area.contains(behind)) {
+            step = "held, the mouse behind the thumb";
+            QTest::mouseMove(form->Speed, behind);
+            const int position = form->Speed->position();
+            QTest::qWait(120);
+            ASSERT_EQ(form->Speed->position(), position) << "the held click pages back\n"
+                                                         << context();
+            checkWindow();
+            if (HasFatalFailure())
+                return;
+        }
+
+        step = "release";
+        QTest::mouseRelease(form->Speed, Qt::LeftButton, Qt::NoModifier, behind);
+        sliderMoved();
+        sliderReported();
+        checkWindow();
+        step.clear();
     }
 
     // The thumb went wherever the mouse took it; the acceleration must have followed.
@@ -470,17 +656,56 @@ protected:
         checkWindow();
     }
 
+    // The window's own buttons: maximised, full screen, minimised, back to normal, or
+    // closed with the close box, which ends the program as Exit does.
+    void changeWindowState()
+    {
+        const std::uint64_t roll = below(9);
+        if (roll == 0) {
+            describe("close box (%s)", nameOf(expected.run));
+            form->close();
+            return windowClosed();
+        }
+        static constexpr const char *names[]
+            = { "maximised", "full screen", "minimised", "normal" };
+        const std::uint64_t state = (roll - 1) / 2;
+        describe("show %s", names[state]);
+        switch (state) {
+        case 0:
+            form->showMaximized();
+            break;
+        case 1:
+            form->showFullScreen();
+            break;
+        case 2:
+            form->showMinimized();
+            break;
+        default:
+            form->showNormal();
+            break;
+        }
+        QApplication::processEvents();
+        checkWindow();
+    }
+
+    // The separator comes from the first of LC_ALL, LC_NUMERIC and LANG that is set and not
+    // empty; the storm varies LC_ALL and LANG.
     void changeRegionalSettings()
     {
-        static constexpr const char *locales[] = { "de_DE.UTF-8", "en_US.UTF-8", "C", nullptr };
-        const char *locale = locales[below(std::size(locales))];
-        describe("regional settings LC_ALL=%s", locale ? locale : "(unset)");
-        if (locale)
-            qputenv("LC_ALL", locale);
+        static constexpr const char *names[] = { "de_DE.UTF-8", "en_US.UTF-8", "C", "POSIX",
+            "fr_FR.UTF-8", "de_CH.UTF-8", "de_DE@euro", "xx_YY", "", nullptr };
+        const char *variable = chance(70) ? "LC_ALL" : "LANG";
+        const char *name = names[below(std::size(names))];
+        describe("regional settings %s=%s", variable, name ? name : "(unset)");
+        if (name)
+            qputenv(variable, name);
         else
-            qunsetenv("LC_ALL");
-        expected.separator = locale && std::string(locale) == "de_DE.UTF-8" ? QStringLiteral(",")
-                                                                            : QStringLiteral(".");
+            qunsetenv(variable);
+        QByteArray governing = qgetenv("LC_ALL");
+        if (governing.isEmpty())
+            governing = qgetenv("LANG");
+        expected.separator
+            = governing.startsWith("de_DE") || governing.startsWith("fr_FR") ? "," : ".";
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(form.get(), &change);
         checkWindow();
@@ -642,6 +867,16 @@ protected:
             ASSERT_EQ(scenery[i]->x(), expected.lefts[i]) << sceneryNames[i] << "\n" << context();
         }
 
+        // The keyboard goes only to the four controls, in their tab order.
+        if (QWidget *focus = QApplication::focusWidget()) {
+            ASSERT_TRUE(focus == form->B_Start || focus == form->Speed || focus == form->B_Stop
+                || focus == form->B_Exit)
+                << "the focus is on " << focus->metaObject()->className() << " \""
+                << focus->objectName().toStdString() << "\"\n"
+                << context();
+            ASSERT_FALSE(focus->isHidden()) << "a hidden component has the focus\n" << context();
+        }
+
         const int position = form->Speed->position();
         ASSERT_EQ(position, expected.position) << context();
         ASSERT_EQ(Motion.a, -double(position)) << context();
@@ -663,9 +898,8 @@ protected:
     std::vector<SavedVariable> savedEnvironment;
 
     std::uint64_t seed = defaultSeed;
-    std::mt19937_64 random;
+    std::mt19937_64 engine;
     long long event = 0;
-    std::string description;
     std::string step;
     std::deque<std::string> recent;
 
@@ -686,35 +920,43 @@ TEST_F(Storm, EveryEventLeavesTheWindowInAStateOfTheProgram)
         events = qEnvironmentVariable("STORM_EVENTS").toLongLong(&ok, 0);
         ASSERT_TRUE(ok && events >= 0) << "STORM_EVENTS is not a count";
     }
-    random.seed(seed);
+    engine.seed(seed);
     RecordProperty("seed", std::to_string(seed));
     RecordProperty("events", std::to_string(events));
     std::printf("storm: seed %llu, %lld events\n", static_cast<unsigned long long>(seed), events);
 
     for (event = 0; event < events; ++event) {
-        // Weights out of 200: ticks and the slider most often, Exit rarely.
-        const std::uint64_t roll = below(200);
-        if (roll < 18)
-            start(chance(20));
-        else if (roll < 36)
-            stop(chance(20));
-        else if (roll < 37)
-            exitAndRestart();
-        else if (roll < 62)
+        // Weights out of 1000: ticks and the slider most often, Exit and held clicks rarely.
+        const std::uint64_t roll = below(1000);
+        if (roll < 80)
+            start(randomPress());
+        else if (roll < 160)
+            stop(randomPress());
+        else if (roll < 165)
+            exitAndRestart(chance(70) ? Press::Click : Press::Space);
+        else if (roll < 215)
+            keysToTheFocus();
+        else if (roll < 315)
             sliderKeys();
-        else if (roll < 68)
+        else if (roll < 345)
             heldSliderKey();
-        else if (roll < 80)
+        else if (roll < 405)
             dragThumb();
-        else if (roll < 92)
+        else if (roll < 455)
             clickSlider();
-        else if (roll < 104)
+        else if (roll < 505)
             wheel();
-        else if (roll < 114)
+        else if (roll < 525)
+            wheelOverTheWindow();
+        else if (roll < 526)
+            holdInChannel();
+        else if (roll < 560)
             resizeWindow();
-        else if (roll < 122)
+        else if (roll < 570)
+            changeWindowState();
+        else if (roll < 605)
             changeRegionalSettings();
-        else if (roll < 128)
+        else if (roll < 630)
             idle();
         else
             ticks();

@@ -187,6 +187,8 @@ TEST_F(Window, StateAtStart)
     EXPECT_EQ(QApplication::focusWidget(), form->Speed);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form->B_Exit) << "a hidden Stop is skipped";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->B_Start) << "the order cycles over the controls";
     form->B_Stop->show();
     form->Speed->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
