@@ -49,6 +49,7 @@ void WholeRunOnOwnTimer(benchmark::State &state)
     double latest = 0;
     double earliest = 0;
     double latestFromStart = 0;
+    double earliestFromStart = 0;
     double longestGap = 0;
     int executed = 0;
     for (auto _ : state) {
@@ -91,14 +92,15 @@ void WholeRunOnOwnTimer(benchmark::State &state)
             return;
         }
         latest = earliest = latestFromStart = longestGap = 0;
+        earliestFromStart = 1e9;
         for (int k = 1; k <= executed; ++k) {
-            const double error
-                = milliseconds(ticks[k - 1] - ticks[0]) - (k - 1) * intervalMs;
+            const double error = milliseconds(ticks[k - 1] - ticks[0]) - (k - 1) * intervalMs;
             latest = std::max(latest, error);
             earliest = std::min(earliest, error);
             // Against the click on "Start": tick k is due k × 100 ms after it.
-            latestFromStart = std::max(
-                latestFromStart, milliseconds(ticks[k - 1] - start) - k * intervalMs);
+            const double fromStart = milliseconds(ticks[k - 1] - start) - k * intervalMs;
+            latestFromStart = std::max(latestFromStart, fromStart);
+            earliestFromStart = std::min(earliestFromStart, fromStart);
             if (k > 1)
                 longestGap = std::max(longestGap, milliseconds(ticks[k - 1] - ticks[k - 2]));
         }
@@ -111,6 +113,7 @@ void WholeRunOnOwnTimer(benchmark::State &state)
     state.counters["latest_ms"] = latest;
     state.counters["earliest_ms"] = earliest;
     state.counters["latest_from_start_ms"] = latestFromStart;
+    state.counters["earliest_from_start_ms"] = earliestFromStart;
     state.counters["longest_gap_ms"] = longestGap;
 }
 // The time reported is that from tick 1 to tick 501, ideally 50 s.

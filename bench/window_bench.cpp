@@ -1,6 +1,11 @@
 // The cost of a tick through the real main window under the offscreen platform: the six
 // display operations, the readouts, the scenery and the repaint of everything that changed
 // on the screen, until the event loop is idle again.
+//
+// Each benchmark runs twice: with the window's client area as the offscreen platform gives
+// it (no frame, so 808 × 580, and no scroll bar ever shows), and at 806 × 555, the client
+// area the window gets inside openbox's frame, where the automatic scroll bars come and go
+// while the scenery sticks out of the window.
 #include "form1.h"
 #include "plot_mapping.h"
 
@@ -34,9 +39,6 @@ protected:
             ++events;
             for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
                 pixels += qint64(rect.width()) * rect.height();
-            if (qEnvironmentVariableIsSet("TRACE_PAINTS"))
-                qDebug() << watched->metaObject()->className() << watched->objectName()
-                         << static_cast<QPaintEvent *>(event)->region();
         }
         return false;
     }
@@ -57,20 +59,17 @@ void settle()
 /// The window as the program shows it, the slider moved three positions up (a = 3 m/s²)
 /// and "Start" clicked. Its own timer is slowed down so that only the benchmark ticks.
 struct Window {
-    Window()
+    explicit Window(bool openboxClientArea)
     {
         Motion = MotionState {};
         Mapping = PlotMapping {};
         form = std::make_unique<TForm1>();
-        if (qEnvironmentVariableIsSet("CLIENT_806x555"))
-            form->resize(806, 555);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("the window was not exposed");
-        if (qEnvironmentVariableIsSet("CLIENT_806x555")) {
+        if (openboxClientArea) {
             form->resize(806, 555);
             settle();
-            qDebug() << "client" << form->size();
         }
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(form->Speed, Qt::Key_Up);
@@ -102,7 +101,7 @@ struct Window {
 // to where tick 500 left them (outside the timed part).
 void WorstTick(benchmark::State &state)
 {
-    Window window;
+    Window window(state.range(0) != 0);
     window.advanceTo(500);
     const auto atTick500 = std::make_unique<MotionState>(Motion);
     std::array<int, 6> left {};
@@ -126,17 +125,16 @@ void WorstTick(benchmark::State &state)
     qApp->removeEventFilter(&paints);
     if (Motion.n != 501)
         state.SkipWithError("tick 501 did not run");
-    state.counters["n"] = Motion.n;
     state.counters["paint_events"] = paints.events;
     state.counters["painted_pixels"] = double(paints.pixels);
 }
-BENCHMARK(WorstTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorstTick)->ArgName("openbox_client")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A whole run of 501 ticks at a = 3 m/s², each with its repaint, from the click on
 // "Start" on: the mean cost of a tick, including the light ones at the beginning.
 void WholeRun(benchmark::State &state)
 {
-    Window window;
+    Window window(state.range(0) != 0);
     PaintCounter paints;
     qApp->installEventFilter(&paints);
     for (auto _ : state) {
@@ -150,10 +148,11 @@ void WholeRun(benchmark::State &state)
     qApp->removeEventFilter(&paints);
     state.counters["paint_events_per_tick"] = paints.events / 501.0;
     state.counters["painted_pixels_per_tick"] = double(paints.pixels) / 501.0;
-    state.counters["per_tick_us"] = benchmark::Counter(501.0 * double(state.iterations()) * 1e-6,
+    // Microseconds of CPU per tick.
+    state.counters["us_per_tick"] = benchmark::Counter(501.0 * double(state.iterations()) * 1e-6,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(WholeRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeRun)->ArgName("openbox_client")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

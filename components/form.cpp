@@ -5,10 +5,84 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QWindow>
+
+namespace {
+
+/// A scroll bar of the window's automatic scrolling that keeps the picture of its last
+/// paint and shows it again while nothing that picture depends on has changed. During a
+/// run the bars come and go with nearly every tick while the scenery sticks out of the
+/// window; drawn afresh each time, a tall bar costs more than all the rest of the tick,
+/// because the painting engine hands each of its tall fills to worker threads in pieces.
+/// A bar under the mouse, or while a mouse button is down, paints as usual: its hovered
+/// or pressed parts look different.
+class ScrollBar : public QScrollBar {
+public:
+    explicit ScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) { }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton
+            || devicePixelRatio() != 1.0) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        // What QScrollBar::paintEvent draws for a bar with no hovered or pressed part.
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const Look look { size(), style(), palette().cacheKey(), option.state, option.direction,
+            option.minimum, option.maximum, option.sliderPosition, option.sliderValue,
+            option.singleStep, option.pageStep, option.upsideDown };
+        if (m_picture.isNull() || !(look == m_look)) {
+            m_look = look;
+            m_picture = QImage(size(), QImage::Format_RGB32);
+            m_picture.fill(palette().color(backgroundRole()));
+            QPainter picture(&m_picture);
+            // As a painter on the widget itself starts.
+            picture.setPen(QPen(palette().brush(foregroundRole()), 1));
+            picture.setBackground(palette().brush(backgroundRole()));
+            picture.setFont(font());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &picture, this);
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_picture);
+    }
+
+private:
+    // Everything the picture depends on.
+    struct Look {
+        QSize size;
+        const QStyle *style = nullptr;
+        qint64 palette = 0;
+        QStyle::State state;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int minimum = 0;
+        int maximum = 0;
+        int position = 0;
+        int value = 0;
+        int singleStep = 0;
+        int pageStep = 0;
+        bool upsideDown = false;
+
+        bool operator==(const Look &) const = default;
+    };
+
+    QImage m_picture;
+    Look m_look;
+};
+
+} // namespace
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent), m_scrollArea(new QScrollArea(this)), m_clientArea(new QWidget)
@@ -27,10 +101,14 @@ TForm::TForm(QWidget *parent)
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(false);
     m_scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scrollArea->setHorizontalScrollBar(new ScrollBar(Qt::Horizontal));
+    m_scrollArea->setVerticalScrollBar(new ScrollBar(Qt::Vertical));
     m_scrollArea->setWidget(m_clientArea);
     m_scrollArea->viewport()->setBackgroundRole(QPalette::Window);
     m_scrollArea->viewport()->setAutoFillBackground(true);
     m_clientArea->setAutoFillBackground(true);
+    // The components stand at fixed places on the client area, so when it grows or shrinks
+    // only the part that comes into view needs painting, not all of the window.
     m_clientArea->setAttribute(Qt::WA_StaticContents);
     m_scrollArea->viewport()->setAttribute(Qt::WA_StaticContents);
     m_clientArea->installEventFilter(this);

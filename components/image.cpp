@@ -1,5 +1,6 @@
 #include "image.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 TImage::TImage(QWidget *parent, const QImage &picture)
@@ -9,11 +10,24 @@ TImage::TImage(QWidget *parent, const QImage &picture)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void TImage::paintEvent(QPaintEvent *event)
 {
     // Without SmoothPixmapTransform the painter samples the nearest source pixel, straight
     // into device pixels, so the picture stays crisp at any scale factor.
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), m_picture);
+    if (devicePixelRatio() != 1.0) {
+        painter.drawImage(rect(), m_picture);
+        return;
+    }
+    // The scenery moves its pictures on every tick. Stretched once, the picture is only
+    // copied: the same pixels, since the component stands on whole pixels.
+    if (m_stretched.size() != size()) {
+        m_stretched = QImage(size(), QImage::Format_RGB32);
+        QPainter stretched(&m_stretched);
+        stretched.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        stretched.drawImage(m_stretched.rect(), m_picture);
+    }
+    const QRect area = event->rect();
+    painter.drawImage(area, m_stretched, area);
 }

@@ -18,4 +18,6 @@ protected:
 
 private:
     QImage m_picture;
+    // The picture as stretched to the component's size, made again when the size changes.
+    QImage m_stretched;
 };
