@@ -8,20 +8,10 @@
 
 namespace {
 
-class NullDisplay : public MotionDisplay {
-public:
-    void DrawAxes() override { }
-    void EraseGraph(GraphArea) override { }
-    void DrawCurves() override { }
-    void ShowReadouts() override { }
-    void ShowCarPicture() override { }
-    void MoveScenery() override { }
-};
-
 void WholeRun(benchmark::State &bench)
 {
     auto state = std::make_unique<MotionState>();
-    NullDisplay display;
+    NoDisplay display;
     for (auto _ : bench) {
         ThrustChange(*state, -3);
         FreshStartReset(*state);

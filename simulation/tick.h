@@ -29,6 +29,17 @@ public:
     virtual void MoveScenery() = 0;
 };
 
+/// A display that shows nothing: the motion alone, for tests and measurements.
+class NoDisplay : public MotionDisplay {
+public:
+    void DrawAxes() override { }
+    void EraseGraph(GraphArea) override { }
+    void DrawCurves() override { }
+    void ShowReadouts() override { }
+    void ShowCarPicture() override { }
+    void MoveScenery() override { }
+};
+
 /// The end of a run: a tick whose time is past this many seconds does nothing.
 inline constexpr double runDuration = 50.0;
 

@@ -48,16 +48,6 @@ private:
     const MotionState &m_state;
 };
 
-class NullDisplay : public MotionDisplay {
-public:
-    void DrawAxes() override { }
-    void EraseGraph(GraphArea) override { }
-    void DrawCurves() override { }
-    void ShowReadouts() override { }
-    void ShowCarPicture() override { }
-    void MoveScenery() override { }
-};
-
 /// A run in progress on a state of its own, started as the "Start" button does.
 struct DrivenRun {
     explicit DrivenRun(int sliderPosition)
@@ -79,7 +69,7 @@ struct DrivenRun {
     // The histories make the record 160 kB: keep it off the stack.
     std::unique_ptr<MotionState> owner = std::make_unique<MotionState>();
     MotionState &state = *owner;
-    NullDisplay display;
+    NoDisplay display;
 };
 
 const std::vector<std::string> plainTick
