@@ -12,6 +12,7 @@
 #include "form1.h"
 #include "plot_mapping.h"
 #include "regional_settings.h"
+#include "run_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -76,7 +77,6 @@ int roundHalfEven(double x)
     return static_cast<int>(rounded);
 }
 
-enum class RunState { Idle, Running, Paused, Resumed, Invalid };
 enum class Car { Front, FacingLeft, FacingRight, Invalid };
 
 const char *nameOf(RunState state)
@@ -797,22 +797,7 @@ protected:
 
     // --- The invariants, after every event ----------------------------------------------
 
-    RunState runStateShown() const
-    {
-        const QString start = form->B_Start->caption();
-        const QString stop = form->B_Stop->caption();
-        const bool shown = !form->B_Stop->isHidden();
-        const bool timer = form->Timer1->enabled();
-        if (start == "Start" && !shown && stop == "Stop" && !timer)
-            return RunState::Idle;
-        if (start == "Start" && shown && stop == "Stop" && timer)
-            return RunState::Running;
-        if (start == "weiter" && shown && stop == "Clear" && !timer)
-            return RunState::Paused;
-        if (start == "weiter" && shown && stop == "Stop" && timer)
-            return RunState::Resumed;
-        return RunState::Invalid;
-    }
+    RunState runStateShown() const { return runStateOf(*form); }
 
     Car carShown() const
     {

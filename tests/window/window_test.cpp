@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "plot_mapping.h"
 #include "regional_settings.h"
+#include "run_state.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -50,23 +51,7 @@ protected:
     /// The slider moved by the keyboard, as a learner does it.
     void key(Qt::Key key) { QTest::keyClick(form->Speed, key); }
 
-    enum class RunState { Idle, Running, Paused, Resumed, Invalid };
-    RunState runState() const
-    {
-        const QString start = form->B_Start->caption();
-        const QString stop = form->B_Stop->caption();
-        const bool shown = !form->B_Stop->isHidden();
-        const bool timer = form->Timer1->enabled();
-        if (start == "Start" && !shown && stop == "Stop" && !timer)
-            return RunState::Idle;
-        if (start == "Start" && shown && stop == "Stop" && timer)
-            return RunState::Running;
-        if (start == "weiter" && shown && stop == "Clear" && !timer)
-            return RunState::Paused;
-        if (start == "weiter" && shown && stop == "Stop" && timer)
-            return RunState::Resumed;
-        return RunState::Invalid;
-    }
+    RunState runState() const { return runStateOf(*form); }
 
     QString readout(TLabel *label) const { return label->caption(); }
     bool hasRed(TPaintBox *area) const

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "form1.h"
+
+/// The four run states as the window shows them, or Invalid for any other combination of
+/// button captions, Stop's visibility and the timer.
+enum class RunState { Idle, Running, Paused, Resumed, Invalid };
+
+inline RunState runStateOf(const TForm1 &form)
+{
+    const QString start = form.B_Start->caption();
+    const QString stop = form.B_Stop->caption();
+    const bool shown = !form.B_Stop->isHidden();
+    const bool timer = form.Timer1->enabled();
+    if (start == "Start" && !shown && stop == "Stop" && !timer)
+        return RunState::Idle;
+    if (start == "Start" && shown && stop == "Stop" && timer)
+        return RunState::Running;
+    if (start == "weiter" && shown && stop == "Clear" && !timer)
+        return RunState::Paused;
+    if (start == "weiter" && shown && stop == "Stop" && timer)
+        return RunState::Resumed;
+    return RunState::Invalid;
+}
