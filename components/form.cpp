@@ -15,15 +15,25 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 /// A scroll bar of the window's automatic scrolling that keeps the picture of its last
 /// paint and shows it again while nothing that picture depends on has changed. During a
 /// run the bars come and go with nearly every tick while the scenery sticks out of the
-/// window; drawn afresh each time, a tall bar costs more than all the rest of the tick,
-/// because the painting engine hands each of its tall fills to worker threads in pieces.
+/// window, and the horizontal bar's range changes with every tick a tree moves further out.
 /// A bar under the mouse, or while a mouse button is down, paints as usual: its hovered
 /// or pressed parts look different.
+///
+/// The picture is drawn in bands across the bar. Drawn in one piece, a bar cost more than
+/// all the rest of a tick (1.2 ms for a 792-pixel horizontal bar): the painting engine
+/// hands every fill or line that covers more than about 90 scan lines or, for a horizontal
+/// bar, columns to its worker threads in pieces and waits for them. A band is too small
+/// for that, so it is drawn on the GUI thread alone. When only the range or the position
+/// changed, only the bands where an end of the slider moved are drawn again: a new range
+/// changes nothing of the arrows and the groove elsewhere.
 class ScrollBar : public QScrollBar {
 public:
     explicit ScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) { }
@@ -41,45 +51,114 @@ protected:
         initStyleOption(&option);
         option.subControls = QStyle::SC_All;
         option.activeSubControls = QStyle::SC_None;
-        const Look look { size(), style(), palette().cacheKey(), option.state, option.direction,
-            option.minimum, option.maximum, option.sliderPosition, option.sliderValue,
-            option.singleStep, option.pageStep, option.upsideDown };
-        if (m_picture.isNull() || !(look == m_look)) {
-            m_look = look;
+        const Frame frame { size(), style(), palette().cacheKey(), option.state, option.direction,
+            option.upsideDown };
+        const Range range { option.minimum, option.maximum, option.sliderPosition,
+            option.sliderValue, option.singleStep, option.pageStep };
+        const QRect slider = style()->subControlRect(
+            QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        if (m_picture.isNull() || !(frame == m_frame)) {
             m_picture = QImage(size(), QImage::Format_RGB32);
-            m_picture.fill(palette().color(backgroundRole()));
-            QPainter picture(&m_picture);
-            // As a painter on the widget itself starts.
-            picture.setPen(QPen(palette().brush(foregroundRole()), 1));
-            picture.setBackground(palette().brush(backgroundRole()));
-            picture.setFont(font());
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &picture, this);
+            drawBands(option, 0, length() - 1);
+        } else if (!(range == m_range)) {
+            redrawSliderEnds(option, m_slider, slider);
         }
+        m_frame = frame;
+        m_range = range;
+        m_slider = slider;
         QPainter painter(this);
         painter.drawImage(0, 0, m_picture);
     }
 
 private:
-    // Everything the picture depends on.
-    struct Look {
+    // Wide enough to keep the number of bands small, narrow enough that no fill is split
+    // over threads (a band of 48 columns already was).
+    static constexpr int bandSize = 32;
+    // How far the edge of a slider may reach beyond its rectangle (smoothed outlines).
+    static constexpr int edgeReach = 2;
+
+    bool horizontal() const { return orientation() == Qt::Horizontal; }
+    int length() const { return horizontal() ? width() : height(); }
+
+    void redrawSliderEnds(const QStyleOptionSlider &option, const QRect &before, const QRect &after)
+    {
+        if (before.isEmpty() || after.isEmpty() || before == after) {
+            // No slider to follow, or a change that leaves it where it was: all afresh.
+            drawBands(option, 0, length() - 1);
+            return;
+        }
+        const auto redrawBetween = [&](int a, int b) {
+            if (a != b)
+                drawBands(option, std::min(a, b) - edgeReach, std::max(a, b) + edgeReach);
+        };
+        if (horizontal()) {
+            redrawBetween(before.left(), after.left());
+            redrawBetween(before.right(), after.right());
+        } else {
+            redrawBetween(before.top(), after.top());
+            redrawBetween(before.bottom(), after.bottom());
+        }
+    }
+
+    /// Draws the bands that hold the pixels first…last along the bar into the picture.
+    void drawBands(const QStyleOptionSlider &option, int first, int last)
+    {
+        first = std::max(first, 0);
+        last = std::min(last, length() - 1);
+        const QSize bandExtent
+            = horizontal() ? QSize(bandSize, height()) : QSize(width(), bandSize);
+        if (m_band.size() != bandExtent)
+            m_band = QImage(bandExtent, QImage::Format_RGB32);
+        for (int start = first / bandSize * bandSize; start <= last; start += bandSize) {
+            m_band.fill(palette().color(backgroundRole()));
+            {
+                QPainter painter(&m_band);
+                // As a painter on the widget itself starts.
+                painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+                painter.setBackground(palette().brush(backgroundRole()));
+                painter.setFont(font());
+                painter.translate(horizontal() ? -start : 0, horizontal() ? 0 : -start);
+                style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            }
+            // Copied row by row: a painter would again hand a tall copy to the threads.
+            const int columns = horizontal() ? std::min(bandSize, length() - start) : width();
+            const int rows = horizontal() ? height() : std::min(bandSize, length() - start);
+            for (int row = 0; row < rows; ++row) {
+                uchar *to = horizontal() ? m_picture.scanLine(row) + 4 * start
+                                         : m_picture.scanLine(start + row);
+                std::memcpy(to, m_band.constScanLine(row), 4 * static_cast<std::size_t>(columns));
+            }
+        }
+    }
+
+    // What the whole picture depends on.
+    struct Frame {
         QSize size;
         const QStyle *style = nullptr;
         qint64 palette = 0;
         QStyle::State state;
         Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool upsideDown = false;
+
+        bool operator==(const Frame &) const = default;
+    };
+    // What moves the slider.
+    struct Range {
         int minimum = 0;
         int maximum = 0;
         int position = 0;
         int value = 0;
         int singleStep = 0;
         int pageStep = 0;
-        bool upsideDown = false;
 
-        bool operator==(const Look &) const = default;
+        bool operator==(const Range &) const = default;
     };
 
     QImage m_picture;
-    Look m_look;
+    QImage m_band;
+    Frame m_frame;
+    Range m_range;
+    QRect m_slider;
 };
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "paint_box.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,6 +100,112 @@ TEST_F(FormFixture, ScrollBarsFollowTheWindowSize)
     settle();
     EXPECT_FALSE(form.horizontalScrollBarShown());
 }
+
+/// The scroll bars of a window keep the picture of their last paint and draw again only
+/// what a change of range moves; they must look exactly as a window freshly shown in the
+/// same state draws them, and (apart from a stray pixel or two) as Qt draws a bar itself.
+class ScrollBarPictures : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        style = QStyleFactory::create(GetParam());
+        ASSERT_NE(style, nullptr);
+        QApplication::setStyle(style);
+    }
+    void TearDown() override { QApplication::setStyle(QStyleFactory::create("Fusion")); }
+
+    /// A shown window of outer size 400 × 300 with a tree at `tree` and a paint box at
+    /// `area`.
+    struct Window {
+        TForm form;
+        TImage *tree;
+        TPaintBox *area;
+
+        Window(QPoint treeAt, QPoint areaAt)
+            : tree(new TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32))),
+              area(new TPaintBox(form.clientArea(), 100, 50))
+        {
+            form.setOuterBounds(0, 0, 400, 300);
+            tree->setGeometry(QRect(treeAt, QSize(50, 50)));
+            area->move(areaAt);
+            form.show();
+            (void)QTest::qWaitForWindowExposed(&form);
+            QApplication::processEvents();
+        }
+
+        QScrollBar *bar(Qt::Orientation orientation) const
+        {
+            for (QScrollBar *bar : form.findChildren<QScrollBar *>())
+                if (bar->orientation() == orientation)
+                    return bar;
+            return nullptr;
+        }
+    };
+
+    static QImage picture(QScrollBar *bar) { return bar->grab().toImage(); }
+
+    /// How Qt itself draws a bar of that size and state.
+    static QImage qtPicture(QScrollBar *bar)
+    {
+        QScrollBar plain(bar->orientation());
+        plain.resize(bar->size());
+        plain.setRange(bar->minimum(), bar->maximum());
+        plain.setPageStep(bar->pageStep());
+        plain.setSingleStep(bar->singleStep());
+        plain.setValue(bar->value());
+        return picture(&plain);
+    }
+
+    static int differingPixels(const QImage &a, const QImage &b)
+    {
+        if (a.size() != b.size())
+            return a.width() * a.height() + 1;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    }
+
+    QStyle *style = nullptr;
+};
+
+TEST_P(ScrollBarPictures, LookAsIfDrawnAfreshAfterEveryChange)
+{
+    // How far the tree sticks out on the right, and the paint box at the bottom, step by
+    // step: growing, shrinking, jumping, back and forth by one pixel, and gone.
+    const struct {
+        int right, bottom;
+    } steps[] = { { 1, 0 }, { 2, 0 }, { 5, 0 }, { 9, 0 }, { 40, 0 }, { 39, 0 }, { 120, 0 },
+        { 3, 30 }, { 4, 31 }, { 4, 90 }, { 60, 2 }, { 0, 0 }, { 61, 0 }, { 61, 45 } };
+    Window window({ 10, 10 }, { 20, 100 });
+    const int clientWidth = window.form.clientArea()->parentWidget()->width();
+    const int clientHeight = window.form.clientArea()->parentWidget()->height();
+    for (const auto &step : steps) {
+        const QPoint treeAt(clientWidth - 50 + step.right, 10);
+        const QPoint areaAt(20, clientHeight - 50 + step.bottom);
+        window.tree->move(treeAt);
+        window.area->move(areaAt);
+        QApplication::processEvents();
+        Window fresh(treeAt, areaAt);
+        for (const Qt::Orientation orientation : { Qt::Horizontal, Qt::Vertical }) {
+            QScrollBar *bar = window.bar(orientation);
+            QScrollBar *freshBar = fresh.bar(orientation);
+            ASSERT_EQ(bar->isVisible(), freshBar->isVisible());
+            if (!bar->isVisible())
+                continue;
+            const QImage shown = picture(bar);
+            EXPECT_EQ(shown, picture(freshBar))
+                << "sticking out " << step.right << ", " << step.bottom << "; horizontal "
+                << (orientation == Qt::Horizontal);
+            EXPECT_LE(differingPixels(shown, qtPicture(bar)), 2)
+                << "sticking out " << step.right << ", " << step.bottom << "; horizontal "
+                << (orientation == Qt::Horizontal);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ScrollBarPictures, ::testing::Values("Fusion", "Windows"));
 
 TEST_F(FormFixture, PaintBoxKeepsWhatIsDrawnUntilRepainted)
 {
