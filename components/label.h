@@ -1,22 +1,23 @@
 #pragma once
 
-#include <QLabel>
 #include <QTextLayout>
+#include <QWidget>
 
-/// A text label that sizes itself to its caption, keeping its top-left corner. It uses
-/// the window's font and background unless given its own.
+/// A text label showing one line of plain text, sized to it and keeping its top-left
+/// corner. It uses the window's font and background unless given its own.
 ///
-/// The readouts change their captions on every tick. A caption is laid out once, when it
-/// is set, and that one layout gives both the label's size and what it paints; a plain
-/// QLabel lays out its text again for each. Labels set up in other ways than TLabel sets
-/// them up (other alignment, margins, frames, word wrap, rich text) paint as a QLabel.
-class TLabel : public QLabel {
+/// The readouts change their captions on every tick, so a caption costs as little as it
+/// can: it is laid out once, when it is set, and that one layout gives both the label's
+/// size (the natural width and the line height, rounded up to whole pixels, as a QLabel
+/// sizes a single line) and what it paints. Unlike a QLabel, a new caption asks no layout
+/// of the parent to run again: the label stands where it was put.
+class TLabel : public QWidget {
     Q_OBJECT
 
 public:
     explicit TLabel(QWidget *parent, const QString &caption);
 
-    QString caption() const { return text(); }
+    QString caption() const { return m_caption; }
     /// Sets the text and resizes the label to it; an unchanged text costs nothing.
     void setCaption(const QString &caption);
     /// Gives the label a background colour of its own.
@@ -27,10 +28,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Lays out the caption as one line, as QLabel draws a plain single line; false (and
-    // no layout) where that does not apply.
-    bool layOutCaption();
+    void layOutCaption();
 
+    QString m_caption;
     QTextLayout m_layout;
-    bool m_laidOut = false;
 };

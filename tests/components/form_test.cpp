@@ -5,6 +5,7 @@
 #include "paint_box.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -277,6 +278,30 @@ TEST(Label, SizesItselfToItsCaption)
     EXPECT_EQ(label.caption().back(), QChar(0x00B2));
     label.setCaption(QStringLiteral("t ="));
     EXPECT_LT(label.width(), shortWidth);
+}
+
+TEST(Label, LooksLikeAPlainLabelWithTheSameText)
+{
+    QWidget parent;
+    QFont big = parent.font();
+    big.setPixelSize(19);
+    QFont small = parent.font();
+    small.setPixelSize(11);
+    const struct {
+        const char *caption;
+        const QFont &font;
+    } cases[] = { { "t = 13,9 s", big }, { "s(t) = -1255,00 m", big }, { "v(t) = 41,70 m/s", big },
+        { "a(t) = -10 m/s²", big }, { "0 -", big }, { "Schubkraftregler", small } };
+    TLabel label(&parent, QString());
+    for (const auto &c : cases) {
+        label.setFont(c.font);
+        label.setCaption(QString::fromUtf8(c.caption));
+        QLabel plain(QString::fromUtf8(c.caption), &parent);
+        plain.setFont(c.font);
+        plain.resize(plain.sizeHint());
+        EXPECT_EQ(label.size(), plain.sizeHint()) << c.caption;
+        EXPECT_EQ(label.grab().toImage(), plain.grab().toImage()) << c.caption;
+    }
 }
 
 TEST(Button, AHiddenButtonTakesNoClicks)
