@@ -4,7 +4,7 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(cmake g++ make locales qt6-base-dev libgtest-dev libbenchmark-dev
-    fonts-liberation2 xvfb openbox xdotool x11-utils desktop-file-utils)
+    fonts-liberation2 xvfb openbox xdotool x11-utils x11-apps desktop-file-utils)
 
 install_missing_packages() {
     local missing=()
