@@ -229,6 +229,19 @@ void TForm::repaintAll()
     update();
 }
 
+void TForm::disableAlign()
+{
+    ++m_alignDisabled;
+}
+
+void TForm::enableAlign()
+{
+    if (m_alignDisabled == 0 || --m_alignDisabled > 0)
+        return;
+    if (m_rangeOutdated)
+        updateScrollRange();
+}
+
 bool TForm::horizontalScrollBarShown() const
 {
     return m_scrollArea->horizontalScrollBar()->isVisible();
@@ -292,6 +305,15 @@ void TForm::updateScrollRange()
 {
     if (m_updatingRange)
         return;
+    // The range depends on where the components stand, not on how they got there: while
+    // align is disabled it is brought up to date once, at the end. Each new range costs the
+    // scroll area a resize and a queued layout pass; a tick that moves six trees and swaps
+    // the car's picture one component at a time paid for that a dozen times.
+    if (m_alignDisabled > 0) {
+        m_rangeOutdated = true;
+        return;
+    }
+    m_rangeOutdated = false;
     m_updatingRange = true;
     int right = 0;
     int bottom = 0;

@@ -37,6 +37,12 @@ public:
     /// Repaints the whole window at once, which erases what was drawn on its paint boxes.
     void repaintAll();
 
+    /// Holds the scroll range while many components move, show or hide at once: it follows
+    /// them once, when the last `enableAlign()` matches the first `disableAlign()`, to where
+    /// it would have followed them one by one. Calls nest.
+    void disableAlign();
+    void enableAlign();
+
     /// Whether the automatic scroll bars are showing now (only while the window is shown).
     bool horizontalScrollBarShown() const;
     bool verticalScrollBarShown() const;
@@ -55,4 +61,6 @@ private:
     QSize m_outerSize;
     QMargins m_appliedFrame;
     bool m_updatingRange = false;
+    int m_alignDisabled = 0;
+    bool m_rangeOutdated = false;
 };

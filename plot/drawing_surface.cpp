@@ -10,30 +10,74 @@ __extension__ typedef __int128 Wide;
 constexpr uint32_t opaque = 0xFF000000u;
 
 /// numerator / denominator rounded down, for denominator > 0.
-Wide floorDiv(Wide numerator, Wide denominator)
+template<typename Int>
+Int floorDiv(Int numerator, Int denominator)
 {
-    Wide quotient = numerator / denominator;
+    Int quotient = numerator / denominator;
     if (numerator % denominator != 0 && numerator < 0)
         --quotient;
     return quotient;
 }
 
 /// numerator / denominator rounded up, for denominator > 0.
-Wide ceilDiv(Wide numerator, Wide denominator)
+template<typename Int>
+Int ceilDiv(Int numerator, Int denominator)
 {
     return -floorDiv(-numerator, denominator);
 }
 
 /// The steps i of a walk `start + direction × i` that land on [0, limit).
-void clampToAxis(int64_t start, int direction, int limit, Wide &low, Wide &high)
+template<typename Int>
+void clampToAxis(int64_t start, int direction, int limit, Int &low, Int &high)
 {
     if (direction > 0) {
-        low = std::max<Wide>(low, -start);
-        high = std::min<Wide>(high, Wide(limit) - 1 - start);
+        low = std::max<Int>(low, -start);
+        high = std::min<Int>(high, Int(limit) - 1 - start);
     } else {
-        low = std::max<Wide>(low, start - (Wide(limit) - 1));
-        high = std::min<Wide>(high, start);
+        low = std::max<Int>(low, start - (Int(limit) - 1));
+        high = std::min<Int>(high, start);
     }
+}
+
+/// Where the walk of a line starts and how long it is, once clipped.
+struct Walk {
+    int64_t first = 0; ///< the first step inside the area
+    int64_t count = 0; ///< how many steps lie inside; 0 if none
+    int64_t offset = 0; ///< the minor offset at the first step
+    int64_t error = 0; ///< the remainder of that offset's division
+};
+
+/// The clipped walk of a line of major length n and minor length m (see drawLine), in
+/// integers of type Int, which must hold 4 × n × m without overflow.
+template<typename Int>
+Walk clipWalk(int64_t majorStart, int majorDirection, int majorLimit, int64_t minorStart,
+    int minorDirection, int minorLimit, Int n, Int m)
+{
+    const Int tieDown = minorDirection > 0 ? 1 : 0;
+
+    // Steps whose major coordinate lies in the area, the end pixel (step n) excluded.
+    Int low = 0;
+    Int high = n - 1;
+    clampToAxis<Int>(majorStart, majorDirection, majorLimit, low, high);
+
+    // Offsets whose minor coordinate lies in the area, then the steps that produce them.
+    Int offsetLow = 0;
+    Int offsetHigh = m;
+    clampToAxis<Int>(minorStart, minorDirection, minorLimit, offsetLow, offsetHigh);
+    if (offsetLow > offsetHigh)
+        return {};
+    if (m > 0) {
+        // offset(i) >= a  <=>  2 m i + n - t >= 2 n a
+        low = std::max(low, ceilDiv<Int>(2 * n * offsetLow - n + tieDown, 2 * m));
+        // offset(i) <= b  <=>  2 m i + n - t <= 2 n (b + 1) - 1
+        high = std::min(high, floorDiv<Int>(2 * n * (offsetHigh + 1) - n + tieDown - 1, 2 * m));
+    }
+    if (low > high)
+        return {};
+
+    const Int numerator = 2 * m * low + n - tieDown;
+    return Walk { static_cast<int64_t>(low), static_cast<int64_t>(high - low) + 1,
+        static_cast<int64_t>(numerator / (2 * n)), static_cast<int64_t>(numerator % (2 * n)) };
 }
 
 } // namespace
@@ -139,38 +183,26 @@ void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     const int minorDirection = (flat ? dy : dx) < 0 ? -1 : 1;
     const int majorLimit = flat ? m_width : m_height;
     const int minorLimit = flat ? m_height : m_width;
-    const Wide n = flat ? lengthX : lengthY;
-    const Wide m = flat ? lengthY : lengthX;
-    const Wide tieDown = minorDirection > 0 ? 1 : 0;
+    const int64_t n = flat ? lengthX : lengthY;
+    const int64_t m = flat ? lengthY : lengthX;
 
-    // Steps whose major coordinate lies in the area, the end pixel (step n) excluded.
-    Wide low = 0;
-    Wide high = n - 1;
-    clampToAxis(majorStart, majorDirection, majorLimit, low, high);
+    // The lines of the graphs are short and start near the area, so their clipping
+    // arithmetic fits in 64 bits, which spares the slow 128-bit divisions. Coordinates
+    // (and so the offsets compared with n and m) stay within 2^31 of the area's corner.
+    constexpr int64_t narrow = int64_t { 1 } << 29;
+    const bool fits = n < narrow && majorStart > -narrow && majorStart < narrow
+        && minorStart > -narrow && minorStart < narrow;
+    const Walk walk = fits ? clipWalk<int64_t>(majorStart, majorDirection, majorLimit, minorStart,
+                          minorDirection, minorLimit, n, m)
+                           : clipWalk<Wide>(majorStart, majorDirection, majorLimit, minorStart,
+                               minorDirection, minorLimit, n, m);
 
-    // Offsets whose minor coordinate lies in the area, then the steps that produce them.
-    Wide offsetLow = 0;
-    Wide offsetHigh = m;
-    clampToAxis(minorStart, minorDirection, minorLimit, offsetLow, offsetHigh);
-    if (offsetLow > offsetHigh)
-        return;
-    if (m > 0) {
-        // offset(i) >= a  <=>  2 m i + n - t >= 2 n a
-        low = std::max(low, ceilDiv(2 * n * offsetLow - n + tieDown, 2 * m));
-        // offset(i) <= b  <=>  2 m i + n - t <= 2 n (b + 1) - 1
-        high = std::min(high, floorDiv(2 * n * (offsetHigh + 1) - n + tieDown - 1, 2 * m));
-    }
-    if (low > high)
-        return;
-
-    const Wide numerator = 2 * m * low + n - tieDown;
-    int64_t offset = static_cast<int64_t>(numerator / (2 * n));
-    int64_t error = static_cast<int64_t>(numerator % (2 * n));
-    const int64_t errorStep = static_cast<int64_t>(2 * m);
-    const int64_t errorLimit = static_cast<int64_t>(2 * n);
-    int64_t major = majorStart + majorDirection * static_cast<int64_t>(low);
-    const int64_t count = static_cast<int64_t>(high - low) + 1;
-    for (int64_t step = 0; step < count; ++step) {
+    int64_t offset = walk.offset;
+    int64_t error = walk.error;
+    const int64_t errorStep = 2 * m;
+    const int64_t errorLimit = 2 * n;
+    int64_t major = majorStart + majorDirection * walk.first;
+    for (int64_t step = 0; step < walk.count; ++step) {
         const int64_t minor = minorStart + minorDirection * offset;
         if (flat)
             paint(static_cast<int>(major), static_cast<int>(minor));

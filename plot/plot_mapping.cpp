@@ -13,18 +13,12 @@ int32_t RoundToInt32(Extended value)
         return INT32_MIN;
     if (x >= static_cast<long double>(INT32_MAX))
         return INT32_MAX;
-    // Within the int32 range the whole part and the fraction of an extended value are both
-    // exact, so the tie test below is exact too. (The library's nearbyint would do the
-    // same but saves and restores the floating-point environment on every call, which
-    // made it the bulk of the cost of drawing a tick.)
-    const int64_t whole = static_cast<int64_t>(x); // towards zero
-    const long double fraction = x - static_cast<long double>(whole);
-    int64_t rounded = whole;
-    if (fraction > 0.5L || (fraction == 0.5L && whole % 2 != 0))
-        ++rounded;
-    else if (fraction < -0.5L || (fraction == -0.5L && whole % 2 != 0))
-        --rounded;
-    return static_cast<int32_t>(rounded);
+    // Within the int32 range the extended value converts straight to the nearest integer,
+    // ties to even, in the rounding mode every thread starts with and this program never
+    // changes. (The library's nearbyint would do the same but saves and restores the
+    // floating-point environment on every call, and a conversion towards zero reloads the
+    // control word twice; either made rounding a large part of the cost of drawing a tick.)
+    return static_cast<int32_t>(std::lrint(x));
 }
 
 PixelPoint WorldToPixel(double x, double y)

@@ -194,7 +194,11 @@ void TForm1::SpeedChange()
 
 void TForm1::Timer1Timer()
 {
+    // A tick moves the scenery, swaps the car's picture and resizes the readouts: the
+    // scroll range needs to follow only where they all end up.
+    disableAlign();
     AdvanceTick(Motion, *this);
+    enableAlign();
 }
 
 MotionGraphs TForm1::graphs()

@@ -89,6 +89,41 @@ TEST_F(FormFixture, ScrollBarsShowExactlyWhileAVisibleComponentSticksOut)
     EXPECT_FALSE(form.horizontalScrollBarShown());
 }
 
+TEST_F(FormFixture, DisabledAlignHoldsTheRangeUntilTheLastEnable)
+{
+    settle();
+    const int clientWidth = form.clientArea()->parentWidget()->width();
+
+    form.disableAlign();
+    form.disableAlign();
+    tree->move(clientWidth, 10);
+    area->move(20, 290);
+    tree->move(clientWidth - tree->width() + 1, 10);
+    form.enableAlign();
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown()) << "the inner enable must not let it follow";
+    EXPECT_FALSE(form.verticalScrollBarShown());
+
+    form.enableAlign();
+    settle();
+    EXPECT_TRUE(form.horizontalScrollBarShown()) << "follows where the components ended up";
+    EXPECT_TRUE(form.verticalScrollBarShown());
+
+    // A batch that ends where it began changes nothing; an extra enable is harmless.
+    form.disableAlign();
+    tree->move(10, 10);
+    tree->move(clientWidth - tree->width() + 1, 10);
+    form.enableAlign();
+    form.enableAlign();
+    settle();
+    EXPECT_TRUE(form.horizontalScrollBarShown());
+    tree->move(10, 10);
+    area->move(20, 100);
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown()) << "follows every move again";
+    EXPECT_FALSE(form.verticalScrollBarShown());
+}
+
 TEST_F(FormFixture, ScrollBarsFollowTheWindowSize)
 {
     tree->move(330, 10); // right edge 380 inside 400

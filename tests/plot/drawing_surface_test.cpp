@@ -340,6 +340,40 @@ TEST(DrawingSurfaceLine, EndsAtTheLimitsOfInt)
     }
 }
 
+TEST(DrawingSurfaceLine, LongLinesOnEitherSideOfTheSixtyFourBitLimit)
+{
+    // Short lines near the area take 64-bit arithmetic, long or far ones 128-bit; the
+    // switch lies at 2^29. Lines aimed through the area from ends around that distance.
+    constexpr int width = 13;
+    constexpr int height = 7;
+    constexpr int64_t limit = int64_t { 1 } << 29;
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int64_t> around(limit - 40, limit + 40);
+    std::uniform_int_distribution<int> sign(0, 1);
+    int crossing = 0;
+    for (int k = 0; k < 400; ++k) {
+        const int64_t far = sign(random) ? around(random) : -around(random);
+        const int64_t across = (sign(random) ? 1 : -1) * (around(random) / (1 + k % 5));
+        // One end far away, the other mirrored through a pixel inside the area; every
+        // other line has its other end inside, drawn from there or towards there.
+        Line line { far, across, 2 * (k % width) - far, 2 * (k % height) - across };
+        if (k % 4 == 0)
+            line = Line { far, across, k % width, k % height };
+        if (k % 4 == 2)
+            line = Line { k % width, k % height, far, across };
+        if (k % 2 == 1)
+            std::swap(line.x0, line.y0), std::swap(line.x1, line.y1);
+        const std::vector<Pixel> expected = ReferenceByArea(line, width, height);
+        crossing += !expected.empty();
+        ASSERT_EQ(DrawOne(width, height, static_cast<int>(line.x0), static_cast<int>(line.y0),
+                      static_cast<int>(line.x1), static_cast<int>(line.y1)),
+            expected)
+            << "line (" << line.x0 << ", " << line.y0 << ") - (" << line.x1 << ", " << line.y1
+            << ")";
+    }
+    EXPECT_GT(crossing, 200);
+}
+
 TEST(DrawingSurfaceLine, AxesOfTheGraphsSpanTheArea)
 {
     // The vertical axis from world y = -90 to 90 and the horizontal one to x = 500.
