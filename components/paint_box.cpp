@@ -1,9 +1,24 @@
 #include "paint_box.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+/// The paint boxes drawn on since control last returned to the event loop, each once.
+std::vector<QPointer<TPaintBox>> &drawnOn()
+{
+    static std::vector<QPointer<TPaintBox>> boxes;
+    return boxes;
+}
+
+} // namespace
 
 TPaintBox::TPaintBox(QWidget *parent, int width, int height)
     : QWidget(parent), m_surface(width, height, backgroundOf(parent))
@@ -24,9 +39,28 @@ DrawingSurface &TPaintBox::canvas()
 {
     if (!m_flushPending) {
         m_flushPending = true;
-        QMetaObject::invokeMethod(this, &TPaintBox::flush, Qt::QueuedConnection);
+        // One queued call flushes every box drawn on in this turn of the event loop: a
+        // tick draws on all three graphs, and each posted call wakes the event loop.
+        std::vector<QPointer<TPaintBox>> &boxes = drawnOn();
+        if (boxes.empty()) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), &TPaintBox::flushDrawnOn, Qt::QueuedConnection);
+        }
+        boxes.emplace_back(this);
     }
     return m_surface;
+}
+
+void TPaintBox::flushDrawnOn()
+{
+    std::vector<QPointer<TPaintBox>> boxes;
+    boxes.swap(drawnOn());
+    for (const QPointer<TPaintBox> &box : boxes) {
+        if (box) {
+            box->m_flushPending = false;
+            box->flush();
+        }
+    }
 }
 
 void TPaintBox::erase()
@@ -37,7 +71,6 @@ void TPaintBox::erase()
 
 void TPaintBox::flush()
 {
-    m_flushPending = false;
     const DirtyRect dirty = m_surface.takeDirtyRect();
     if (dirty.width > 0 && dirty.height > 0)
         update(dirty.x, dirty.y, dirty.width, dirty.height);

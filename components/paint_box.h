@@ -29,6 +29,7 @@ protected:
 
 private:
     void flush();
+    static void flushDrawnOn();
     static uint32_t backgroundOf(const QWidget *widget);
 
     DrawingSurface m_surface;

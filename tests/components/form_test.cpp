@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -267,6 +268,61 @@ TEST_F(FormFixture, PaintBoxKeepsWhatIsDrawnUntilRepainted)
     form.repaintAll();
     EXPECT_EQ(area->canvas().pixel(10, 7), background) << "a whole-window repaint erases too";
     EXPECT_EQ(screen(area).pixel(10, 7) & 0xFFFFFF, background);
+}
+
+/// The region of the paint events a widget received.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(FormFixture, WhatIsDrawnReachesTheScreenOfEveryBoxDrawnOn)
+{
+    auto *other = new TPaintBox(form.clientArea(), 60, 40);
+    other->move(200, 100);
+    other->show();
+    auto *gone = new TPaintBox(form.clientArea(), 60, 40);
+    gone->move(200, 150);
+    gone->show();
+    settle();
+    const PaintSpy areaPaints(area);
+    const PaintSpy otherPaints(other);
+    // One turn of the event loop flushes what was drawn, the next one paints it.
+    const auto show = [this] {
+        settle();
+        settle();
+    };
+
+    area->canvas().setPenColor(0xFF0000);
+    area->canvas().moveTo(0, 5);
+    area->canvas().lineTo(50, 5);
+    gone->canvas().moveTo(0, 5);
+    gone->canvas().lineTo(50, 5);
+    delete gone; // drawn on, then gone before its pixels were brought to the screen
+    other->canvas().setPenColor(0x0000FF);
+    other->canvas().moveTo(0, 3);
+    other->canvas().lineTo(30, 3);
+    area->canvas().moveTo(0, 9); // a box drawn on twice
+    area->canvas().lineTo(20, 9);
+    show();
+    EXPECT_TRUE(areaPaints.painted.contains(QRect(0, 5, 50, 5)));
+    EXPECT_TRUE(otherPaints.painted.contains(QRect(0, 3, 30, 1)));
+    EXPECT_FALSE(otherPaints.painted.contains(QRect(0, 4, 30, 1))) << "only what changed";
+
+    // And again in the next turn of the event loop.
+    other->canvas().moveTo(0, 20);
+    other->canvas().lineTo(30, 20);
+    show();
+    EXPECT_TRUE(otherPaints.painted.contains(QRect(0, 20, 30, 1)));
 }
 
 TEST(Image, StretchesByRepeatingAndDroppingPixels)
