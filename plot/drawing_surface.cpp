@@ -187,8 +187,9 @@ void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     const int64_t m = flat ? lengthY : lengthX;
 
     // The lines of the graphs are short and start near the area, so their clipping
-    // arithmetic fits in 64 bits, which spares the slow 128-bit divisions. Coordinates
-    // (and so the offsets compared with n and m) stay within 2^31 of the area's corner.
+    // arithmetic fits in 64 bits, which spares the slow 128-bit divisions: with the start
+    // and both lengths below 2^29, every product (2 n times an offset of at most m) stays
+    // below 2^61.
     constexpr int64_t narrow = int64_t { 1 } << 29;
     const bool fits = n < narrow && majorStart > -narrow && majorStart < narrow
         && minorStart > -narrow && minorStart < narrow;
