@@ -48,7 +48,8 @@ struct Walk {
 };
 
 /// The clipped walk of a line of major length n and minor length m (see drawLine), in
-/// integers of type Int, which must hold 4 × n × m without overflow.
+/// integers of type Int, which must hold 2 n (m + 1) + n and the starts' distances to the
+/// area without overflow.
 template<typename Int>
 Walk clipWalk(int64_t majorStart, int majorDirection, int majorLimit, int64_t minorStart,
     int minorDirection, int minorLimit, Int n, Int m)
