@@ -4,9 +4,11 @@
 Run from anywhere:   python3 make_pictures.py [--preview DIR]
 
 Writes tree.png, car_left.png, car_right.png, car_front.png, beacon.png and
-icon.png next to this script.  The scene pictures are 24-bit RGB on a silver
-background; the icon is RGBA.  With --preview, enlarged copies (x8) and copies
-shrunk to their on-screen size (then x8) are written to DIR for a look.
+icon.png next to this script, and the icon's other menu sizes as
+icons/<N>.png (16 to 256 px; 64 px is icon.png).  The scene pictures are
+24-bit RGB on a silver background; the icons are RGBA.  With --preview,
+enlarged copies (x8, the icon sizes to 512 px) and copies shrunk to their
+on-screen size (then x8) are written to DIR for a look.
 
 The window shrinks the pictures a lot (nearest neighbour, no smoothing), so
 everything is drawn bold: outlines of 2 px or more, no single-pixel details
@@ -337,8 +339,10 @@ WINDSCREEN = (64, 216, 240)
 WINDSCREEN_DARK = (32, 168, 200)
 
 
-def draw_car_front():
-    img = Canvas(93, 80)
+def draw_car_front(img=None):
+    """The front view, 93 x 80; drawn onto img when given (see VectorPen)."""
+    if img is None:
+        img = Canvas(93, 80)
 
     # Tyres first; the body covers their tops.
     for x0 in (9, 68):
@@ -465,6 +469,230 @@ def draw_icon(front):
     return out
 
 
+# ------------------------------------------------------------ icon sizes ----
+#
+# The menu wants the icon in several sizes.  Each is drawn at its own size
+# rather than scaled from icon.png: the large ones from the front view's shapes
+# (VectorPen), the middle ones from a plainer car with edges snapped to whole
+# pixels, and 16 px by hand, pixel by pixel.
+
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)     # 64 px is icon.png itself
+
+
+class VectorPen:
+    """Draws a picture's shapes at any scale onto a grid of fine samples.
+
+    Offers the drawing calls of Canvas in the picture's own coordinates: the
+    point (x, y) lands at (ox + k * x, oy + k * y) in target pixels, each split
+    into ss x ss samples.  Samples nothing was drawn on stay None.  With hint,
+    rectangles and polygon corners snap to whole target pixels, so that a small
+    icon keeps sharp straight edges.  outline() rings everything drawn so far,
+    its width measured in the picture's pixels like Canvas.outline.
+    """
+
+    def __init__(self, w, h, k, ox, oy, ss, hint=False):
+        self.canvas = Canvas(w * ss, h * ss, None)
+        self.k, self.ox, self.oy, self.ss, self.hint = k, ox, oy, ss, hint
+        self.shapes = []            # what the outline goes round, in samples
+
+    def _x(self, x):
+        return (self.ox + self.k * x) * self.ss
+
+    def _y(self, y):
+        return (self.oy + self.k * y) * self.ss
+
+    def _snap_x(self, x):
+        return round(self.ox + self.k * x) * self.ss if self.hint else self._x(x)
+
+    def _snap_y(self, y):
+        return round(self.oy + self.k * y) * self.ss if self.hint else self._y(y)
+
+    def rect(self, x0, y0, x1, y1, c):
+        box = (self._snap_x(x0), self._snap_y(y0),
+               self._snap_x(x1 + 1), self._snap_y(y1 + 1))
+        self.canvas.fill(lambda x, y: box[0] <= x < box[2] and box[1] <= y < box[3],
+                         c, box)
+        self.shapes.append(("box", box))
+
+    def polygon(self, pts, c):
+        pts = [(self._snap_x(x), self._snap_y(y)) for x, y in pts]
+        self.canvas.polygon(pts, c)
+        self.shapes.append(("polygon", pts))
+
+    def ellipse(self, cx, cy, rx, ry, c):
+        x0, x1 = self._snap_x(cx - rx), self._snap_x(cx + rx)
+        y0, y1 = self._snap_y(cy - ry), self._snap_y(cy + ry)
+        e = ((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2)
+        self.canvas.ellipse(*e, c)
+        self.shapes.append(("ellipse", e))
+
+    def circle(self, cx, cy, r, c):
+        self.ellipse(cx, cy, r, r, c)
+
+    def line(self, x0, y0, x1, y1, width, c):
+        seg = (self._x(x0), self._y(y0), self._x(x1), self._y(y1))
+        r = max(width * self.k, 1 if self.hint else 0) * self.ss / 2
+        self.canvas.line(*seg, 2 * r, c)
+        self.shapes.append(("line", seg + (r,)))
+
+    def fill(self, inside, c, box=None):
+        """Shading inside shapes already drawn; the outline ignores it."""
+        def picture_inside(x, y):
+            return inside((x / self.ss - self.ox) / self.k, (y / self.ss - self.oy) / self.k)
+        if box is not None:
+            box = (self._x(box[0]), self._y(box[1]), self._x(box[2]), self._y(box[3]))
+        self.canvas.fill(picture_inside, c, box)
+
+    def outline(self, c=BLACK, tx=1, ty=1, diag=True):
+        w = tx * self.k
+        w = (max(1, round(w)) if self.hint else w) * self.ss
+        px = self.canvas.px
+
+        def grown(kind, shape):
+            if kind == "box":
+                x0, y0, x1, y1 = shape
+                return (lambda x, y: max(x0 - x, 0, x - x1) ** 2 +
+                        max(y0 - y, 0, y - y1) ** 2 <= w * w), shape
+            if kind == "polygon":
+                n = len(shape)
+                xs, ys = [p[0] for p in shape], [p[1] for p in shape]
+                return (lambda x, y: inside_polygon(shape, x, y) or any(
+                    seg_dist(x, y, *shape[i], *shape[(i + 1) % n]) <= w
+                    for i in range(n))), (min(xs), min(ys), max(xs), max(ys))
+            if kind == "ellipse":
+                cx, cy, rx, ry = shape
+                return (lambda x, y: ((x - cx) / (rx + w)) ** 2 +
+                        ((y - cy) / (ry + w)) ** 2 <= 1), (cx - rx, cy - ry, cx + rx, cy + ry)
+            x0, y0, x1, y1, r = shape
+            return (lambda x, y: seg_dist(x, y, x0, y0, x1, y1) <= r + w), \
+                (min(x0, x1) - r, min(y0, y1) - r, max(x0, x1) + r, max(y0, y1) + r)
+
+        for kind, shape in self.shapes:
+            inside, (x0, y0, x1, y1) = grown(kind, shape)
+            for y in range(max(0, int(y0 - w) - 1), min(self.canvas.h, int(y1 + w) + 2)):
+                row = px[y]
+                for x in range(max(0, int(x0 - w) - 1), min(self.canvas.w, int(x1 + w) + 2)):
+                    if row[x] is None and inside(x + 0.5, y + 0.5):
+                        row[x] = c
+
+
+def draw_plain_car_front(img):
+    """The front view with only what still reads at 24 to 48 px."""
+    for x0 in (9, 68):                                      # tyres, lit tread
+        img.rect(x0, 56, x0 + 15, 74, TYRE)
+        img.rect(x0 + 3, 64, x0 + 6, 72, TYRE_EDGE)
+    img.polygon([(22, 5), (71, 5), (80, 31), (13, 31)], CAR_RED)
+    img.polygon([(26, 11), (67, 11), (74, 30), (19, 30)], WINDSCREEN)
+    img.line(35, 25, 43, 15, 3.0, GLASS_SHINE)
+    for cx in (7.5, 85.5):                                  # side mirrors
+        img.ellipse(cx, 31, 5.0, 3.6, CAR_RED)
+    img.rect(4, 31, 88, 62, CAR_RED)                        # body
+    img.rect(4, 31, 88, 35, CAR_RED_LIGHT)
+    for cx in (20.5, 72.5):                                 # headlights
+        img.ellipse(cx, 43.5, 9.0, 5.8, BLACK)
+        img.ellipse(cx, 43.5, 7.2, 4.2, HEADLIGHT_PALE)
+    img.rect(38, 41, 55, 47, GRILLE_DARK)
+    img.rect(4, 54, 88, 62, CHROME)                         # bumper
+    img.rect(35, 54, 58, 62, WHITE)                         # number plate
+    img.outline(BLACK, tx=2, ty=2)
+
+
+# Hand-drawn 16 px car: one letter a pixel, "." lets the tile show.
+CAR_16 = """\
+................
+................
+....KKKKKKKK....
+...KRRRRRRRRK...
+...KWWWWWWWWK...
+..KRWWWGWWWWRK..
+..KWWWGWWWWWWK..
+.KLLLLLLLLLLLLK.
+.KRRRRRRRRRRRRK.
+.KOYYRRRRRRYYOK.
+.KRRRRRRRRRRRRK.
+.KMMMMPPPPMMMMK.
+..KKKKKKKKKKKK..
+..KTTK....KTTK..
+..KKKK....KKKK..
+................
+"""
+
+CAR_16_COLOURS = {
+    "K": BLACK, "R": CAR_RED, "L": CAR_RED_LIGHT, "W": WINDSCREEN,
+    "Y": HEADLIGHT_PALE, "O": INDICATOR, "M": CHROME, "P": WHITE, "T": TYRE_EDGE,
+    "G": GLASS_SHINE,
+}
+
+
+def icon_tile(size, ss):
+    """The rounded sky-and-road tile: per sample, its colour or None outside.
+
+    The verge is a whole pixel row at least, so it stays a clean line.
+    """
+    big = size * ss
+    radius = 13 / 64 * big
+    verge_top = round(size * 0.62) * ss
+    verge_bottom = max(round(size * 0.66), round(size * 0.62) + 1) * ss
+
+    def colour(x, y):
+        dx = max(radius - x, 0, x - (big - radius))
+        dy = max(radius - y, 0, y - (big - radius))
+        if dx * dx + dy * dy > radius * radius:
+            return None
+        if y < verge_top:
+            return mix((150, 206, 250), (222, 240, 252), y / verge_top)
+        if y < verge_bottom:
+            return (96, 176, 72)
+        return mix((120, 120, 128), (88, 88, 96), (y - verge_bottom) / (big - verge_bottom))
+    return colour
+
+
+def draw_icon_size(size):
+    """The icon at size x size px, RGBA, drawn for that size."""
+    ss = 4 if size <= 128 else 3                # samples a pixel, each way
+    car_w = 58 / 64 * size
+    k = car_w / 93
+    place = (k, (size - car_w) / 2, size - 5 / 64 * size - 80 * k)
+    if size <= 16:
+        car = Canvas(size, size, None)
+        for y, row in enumerate(CAR_16.splitlines()):
+            for x, ch in enumerate(row):
+                if ch != ".":
+                    car.px[y][x] = CAR_16_COLOURS[ch]
+        grain = ss
+    elif size <= 48:
+        # Whole pixels, no smoothing: the car stays sharp.
+        pen = VectorPen(size, size, *place, 1, hint=True)
+        draw_plain_car_front(pen)
+        car, grain = pen.canvas, ss
+    else:
+        pen = VectorPen(size, size, *place, ss)
+        draw_car_front(pen)
+        car, grain = pen.canvas, 1
+
+    tile = icon_tile(size, ss)
+    out = Canvas(size, size, (0, 0, 0, 0))
+    for oy in range(size):
+        for ox in range(size):
+            acc = [0, 0, 0, 0]
+            for sy in range(oy * ss, oy * ss + ss):
+                row = car.px[sy // grain]
+                for sx in range(ox * ss, ox * ss + ss):
+                    c = tile(sx + 0.5, sy + 0.5)
+                    if c is None:
+                        continue
+                    if row[sx // grain] is not None:
+                        c = row[sx // grain]
+                    for i in range(3):
+                        acc[i] += c[i]
+                    acc[3] += 1
+            n = acc[3]
+            if n:
+                out.px[oy][ox] = (acc[0] // n, acc[1] // n, acc[2] // n,
+                                  int(round(255 * n / (ss * ss))))
+    return out
+
+
 # ------------------------------------------------------------------ main ----
 
 def enlarge(img, k):
@@ -499,6 +727,16 @@ def main():
     write_png(os.path.join(here, "icon.png"), icon)
     if preview:
         write_png(os.path.join(preview, "icon_x8.png"), enlarge(icon, 8))
+
+    os.makedirs(os.path.join(here, "icons"), exist_ok=True)
+    for size in ICON_SIZES:
+        if size == 64:
+            continue
+        img = draw_icon_size(size)
+        write_png(os.path.join(here, "icons", "%d.png" % size), img)
+        if preview:
+            write_png(os.path.join(preview, "icon_%d_x%d.png" % (size, 512 // size)),
+                      enlarge(img, 512 // size))
 
 
 if __name__ == "__main__":
