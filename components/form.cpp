@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessibility.h"
 #include "paint_box.h"
 #include "regional_settings.h"
 
@@ -9,7 +10,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
@@ -166,6 +169,7 @@ private:
 TForm::TForm(QWidget *parent)
     : QWidget(parent), m_scrollArea(new QScrollArea(this)), m_clientArea(new QWidget)
 {
+    installComponentAccessibility();
     // The button-face colour of the system is the palette's window colour.
     setAutoFillBackground(true);
 
@@ -192,6 +196,10 @@ TForm::TForm(QWidget *parent)
     m_scrollArea->viewport()->setAttribute(Qt::WA_StaticContents);
     m_clientArea->installEventFilter(this);
     updateScrollRange();
+    // The desktop's key for full screen, wherever the focus is in the window.
+    auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    fullScreen->setContext(Qt::WindowShortcut);
+    connect(fullScreen, &QShortcut::activated, this, &TForm::toggleFullScreen);
     // The regional settings as they stand when the program starts.
     reloadRegionalSettings();
 }
@@ -200,9 +208,37 @@ void TForm::setOuterBounds(int left, int top, int width, int height)
 {
     m_outerSize = QSize(width, height);
     m_appliedFrame = QMargins();
+    m_outerSizeApplies = true;
     move(left, top); // a window's position is that of its frame
-    resize(width, height);
+    fitToScreen();
+    m_appliedClientSize = m_outerSize;
+    resize(m_outerSize);
     applyOuterSize();
+}
+
+void TForm::fitToScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    if (available.isEmpty() || (m_outerSize.width() <= available.width()
+            && m_outerSize.height() <= available.height()))
+        return;
+    // On a small screen (or a large scale factor) the window fills the available area, its
+    // frame on the screen, and the automatic scroll bars lead to the components beyond.
+    m_outerSize = m_outerSize.boundedTo(available.size());
+    move(available.topLeft());
+}
+
+void TForm::toggleFullScreen()
+{
+    if (isFullScreen()) {
+        setWindowState(m_stateBeforeFullScreen);
+        return;
+    }
+    m_stateBeforeFullScreen = windowState() & ~Qt::WindowMinimized;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
 }
 
 int TForm::outerWidth() const
@@ -212,14 +248,21 @@ int TForm::outerWidth() const
 
 void TForm::applyOuterSize()
 {
-    if (m_outerSize.isEmpty() || !windowHandle())
+    if (!m_outerSizeApplies || m_outerSize.isEmpty() || !windowHandle())
         return;
+    // Maximised, full screen, minimised, or resized by the window manager or the user:
+    // the window is theirs now, and a late frame must not snap it back.
+    if (windowState() != Qt::WindowNoState || size() != m_appliedClientSize) {
+        m_outerSizeApplies = false;
+        return;
+    }
     const QMargins frame = windowHandle()->frameMargins();
     if (frame == m_appliedFrame)
         return;
     m_appliedFrame = frame;
-    resize(m_outerSize.width() - frame.left() - frame.right(),
+    m_appliedClientSize = QSize(m_outerSize.width() - frame.left() - frame.right(),
         m_outerSize.height() - frame.top() - frame.bottom());
+    resize(m_appliedClientSize);
 }
 
 void TForm::repaintAll()

@@ -8,8 +8,14 @@ class QScrollArea;
 /// The main window of the component layer: a top-level window whose components sit on
 /// a client area that scrolls automatically.
 ///
-/// - Its size is given as the outer size, frame included. A window manager tells the
-///   frame only once the window is shown, so the client area is sized again then.
+/// - Its size is given as the outer size, frame included, and set once, when the window
+///   first appears. A window manager tells the frame only once the window is shown, so the
+///   client area is sized again when the frame arrives, unless the window manager or the
+///   user has resized, maximised or otherwise taken over the window by then: from then on
+///   the window manager's word holds (maximise, restore, full screen, resizing by the frame).
+/// - A screen too small for the outer size gets the window fitted to its available area,
+///   so the automatic scroll bars reach every component.
+/// - F11 toggles full screen; leaving it brings back the state from before.
 /// - A scroll bar shows for a direction exactly while the rightmost right edge (or the
 ///   lowest bottom edge) of a visible component lies beyond the client area. Hidden
 ///   components never count. The range follows every move, show, hide and resize.
@@ -30,6 +36,9 @@ public:
     void setOuterBounds(int left, int top, int width, int height);
     /// The current outer width, frame included, following any resizing by the user.
     int outerWidth() const;
+
+    /// Full screen on, or off again to the state from before (F11).
+    void toggleFullScreen();
 
     /// The surface the components live on.
     QWidget *clientArea() const { return m_clientArea; }
@@ -54,12 +63,18 @@ protected:
 private:
     void watchComponent(QObject *component);
     void updateScrollRange();
+    void fitToScreen();
     void applyOuterSize();
 
     QScrollArea *m_scrollArea;
     QWidget *m_clientArea;
     QSize m_outerSize;
     QMargins m_appliedFrame;
+    // The client size the outer size was last applied as; once the window has another
+    // size or state, someone else has taken it over and the outer size is left alone.
+    QSize m_appliedClientSize;
+    bool m_outerSizeApplies = false;
+    Qt::WindowStates m_stateBeforeFullScreen;
     bool m_updatingRange = false;
     int m_alignDisabled = 0;
     bool m_rangeOutdated = false;

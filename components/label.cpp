@@ -1,5 +1,6 @@
 #include "label.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -8,7 +9,6 @@
 TLabel::TLabel(QWidget *parent, const QString &caption) : QWidget(parent), m_caption(caption)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(caption);
     layOutCaption();
 }
 
@@ -17,9 +17,12 @@ void TLabel::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
-    setAccessibleName(caption);
     layOutCaption();
     update();
+    if (m_announcesChanges && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TLabel::setColor(const QColor &colour)

@@ -23,6 +23,12 @@ public:
     /// Gives the label a background colour of its own.
     void setColor(const QColor &colour);
 
+    /// Whether a new caption is announced to assistive technology as a change of name (on
+    /// by default). A readout rewritten ten times a second would flood a screen reader:
+    /// off, the label still reads as its current caption whenever asked.
+    bool announcesChanges() const { return m_announcesChanges; }
+    void setAnnouncesChanges(bool announces) { m_announcesChanges = announces; }
+
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -32,4 +38,5 @@ private:
 
     QString m_caption;
     QTextLayout m_layout;
+    bool m_announcesChanges = true;
 };

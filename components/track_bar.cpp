@@ -56,6 +56,16 @@ void TTrackBar::setPosition(int position)
     setValue(position);
 }
 
+QString TTrackBar::valueText() const
+{
+    return valueText_ ? valueText_(position()) : QString::number(position());
+}
+
+void TTrackBar::setValueText(std::function<QString(int position)> text)
+{
+    valueText_ = std::move(text);
+}
+
 bool TTrackBar::event(QEvent *event)
 {
     // Qt announces an action before it commits the new value, so the report waits until the

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QSlider>
 
+#include <functional>
+
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -41,6 +43,11 @@ public:
     /// Moves the thumb from the program, bounded to the range; produces no change report.
     void setPosition(int position);
 
+    /// What the current position means, as assistive technology reads it out (the position
+    /// as a number unless given a text for it).
+    QString valueText() const;
+    void setValueText(std::function<QString(int position)> text);
+
 signals:
     /// The change report: the user moved, or tried to move, or let go of the thumb.
     void changed();
@@ -67,6 +74,7 @@ private:
     // Set while an event is handled, whenever that event makes the slider act or ends a scroll;
     // event() turns it into one report after the base class has committed the new position.
     bool reportPending_ = false;
+    std::function<QString(int)> valueText_;
     Press press_ = Press::None;
     QPoint lastThumbPoint_;
     // The channel click: the direction it pages in, where the mouse is now, and the repeat.

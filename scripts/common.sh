@@ -3,12 +3,15 @@ set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake g++ make locales qt6-base-dev libgtest-dev libbenchmark-dev
-    fonts-liberation2 xvfb openbox xdotool x11-utils x11-apps desktop-file-utils)
+# What building and running the program needs; scripts/test adds what its tests need.
+packages=(cmake g++ make qt6-base-dev fonts-liberation2)
+test_packages=(locales libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
+    x11-apps desktop-file-utils appstream dbus dbus-bin at-spi2-core python3-pyatspi)
 
+# install_missing_packages [more packages...]
 install_missing_packages() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
             missing+=("$package")
     done
@@ -27,12 +30,30 @@ install_missing_packages() {
     fi
 }
 
-# build DIR [cmake options...]: configures once, then builds incrementally.
-build() {
+# configure DIR [cmake options...]: configures once; again only when an option given here
+# differs from the one in the cache (scripts/run leaves the tests out, scripts/test needs them).
+configure() {
     local dir="$1"
     shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
+    local stale=0
+    if [ -f "$dir/CMakeCache.txt" ]; then
+        local option
+        for option in "$@"; do
+            [[ "$option" == -D*=* ]] || continue
+            local name="${option#-D}" value="${option#*=}"
+            name="${name%%=*}"
+            grep -q "^$name:[A-Z]*=$value\$" "$dir/CMakeCache.txt" || stale=1
+        done
+    else
+        stale=1
+    fi
+    if [ "$stale" -eq 1 ]; then
         cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# build DIR [cmake options...]: configures if needed, then builds everything incrementally.
+build() {
+    configure "$@"
+    cmake --build "$1" --parallel "$(nproc)"
 }

@@ -35,9 +35,16 @@ TLabel *label(QWidget *parent, const char *name, const QString &caption, int lef
 
 TButton *button(QWidget *parent, const char *name, const QString &caption, int left, int top)
 {
-    auto *component = place(new TButton(parent, caption), name, left, top, 75, 25);
-    component->setAccessibleName(caption);
-    return component;
+    // A screen reader names a button by its current caption, "weiter" and "Clear" included.
+    return place(new TButton(parent, caption), name, left, top, 75, 25);
+}
+
+/// What a screen reader says of a graph or a picture.
+void describe(QWidget *component, const char *name, const char *description = nullptr)
+{
+    component->setAccessibleName(QString::fromUtf8(name));
+    if (description)
+        component->setAccessibleDescription(QString::fromUtf8(description));
 }
 
 void setLeft(QWidget *component, int left)
@@ -98,6 +105,15 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Autolinks = place(new TImage(client, picture("car_right")), "Autolinks", 276, 56, 53, 25);
     Auto = place(new TImage(client, picture("car_front")), "Auto", 286, 53, 43, 28);
     Baake1 = place(new TImage(client, picture("beacon")), "Baake1", 328, 32, 9, 25);
+    describe(Bild1, "s(t)", "Ort s in m über der Zeit t in s");
+    describe(Bild2, "v(t)", "Geschwindigkeit v in m/s über der Zeit t in s");
+    describe(Bild3, "a(t)", "Beschleunigung a in m/s\u00B2 über der Zeit t in s");
+    for (TImage *item : { Baum1, Baum2, Baum3, Baum4, Baum5 })
+        describe(item, "Baum");
+    describe(Autorechts, "Auto von der Seite, nach links gewandt");
+    describe(Autolinks, "Auto von der Seite, nach rechts gewandt");
+    describe(Auto, "Auto von vorn");
+    describe(Baake1, "Bake");
     // Two of the trees stay hidden for good; the scenery still moves them.
     Baum3->hide();
     Baum5->hide();
@@ -116,6 +132,13 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     B_Start = button(client, "B_Start", QStringLiteral("Start"), 696, 368);
     Speed = place(new TTrackBar(client), "Speed", 632, 352, 50, 180);
     Speed->setAccessibleName(QStringLiteral("Schubkraftregler"));
+    Speed->setAccessibleDescription(QStringLiteral(
+        "Beschleunigung des Autos, von 10 m/s\u00B2 oben bis -10 m/s\u00B2 unten"));
+    // Read out as the acceleration the position sets, in the readout's format.
+    Speed->setValueText([](int position) {
+        return text(formatGeneral(-static_cast<double>(position), separator()))
+            + QStringLiteral(" m/s\u00B2");
+    });
     B_Stop = button(client, "B_Stop", QStringLiteral("Stop"), 696, 408);
     B_Stop->hide();
     B_Exit = button(client, "B_Exit", QStringLiteral("Exit"), 696, 512);
@@ -159,12 +182,14 @@ void TForm1::B_StartClick()
         B_Stop->setCaption(QStringLiteral("Stop"));
     }
     Timer1->setEnabled(true);
+    announceReadouts(false);
 }
 
 void TForm1::B_StopClick()
 {
     if (B_Stop->caption() == QLatin1String("Stop")) {
         Timer1->setEnabled(false);
+        announceReadouts(true);
         B_Start->setCaption(QStringLiteral("weiter"));
         B_Stop->setCaption(QStringLiteral("Clear"));
         // A paused car faces the class, whatever its velocity.
@@ -174,7 +199,12 @@ void TForm1::B_StopClick()
     } else {
         repaintAll();
         B_Start->setCaption(QStringLiteral("Start"));
+        // The focus must not pass on to "Exit", where the learner's next Space would end
+        // the program: it goes to the button that begins the next run.
+        const bool stopHadFocus = B_Stop->hasFocus() || focusWidget() == B_Stop;
         B_Stop->hide();
+        if (stopHadFocus)
+            B_Start->setFocus(Qt::OtherFocusReason);
         B_Stop->setCaption(QStringLiteral("Stop"));
     }
 }
@@ -199,6 +229,14 @@ void TForm1::Timer1Timer()
     disableAlign();
     AdvanceTick(Motion, *this);
     enableAlign();
+}
+
+void TForm1::announceReadouts(bool announce)
+{
+    // Ten new readouts a second would drown a screen reader; between runs each change is
+    // worth hearing. While quiet, the readouts still read as what they show.
+    for (TLabel *readout : { L_Zeit, L_Beschleunigung, L_Geschwindigkeit, L_Ort })
+        readout->setAnnouncesChanges(announce);
 }
 
 MotionGraphs TForm1::graphs()

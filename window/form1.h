@@ -76,6 +76,7 @@ private:
     void ShowCarPicture() override;
     void MoveScenery() override;
 
+    void announceReadouts(bool announce);
     MotionGraphs graphs();
     TPaintBox *plotArea(GraphArea area) const;
     QString accelerationReadout() const;

@@ -1,13 +1,12 @@
 // Simulation von Bewegungen: a car under constant acceleration, shown as graphs,
 // readouts and a street scene. Everything happens in the main window's event handlers.
+#include "application.h"
 #include "form1.h"
-
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     TForm1 Form1;
     Form1.show();
-    return application.exec();
+    return application.run();
 }

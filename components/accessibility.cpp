@@ -1,0 +1,89 @@
+#include "accessibility.h"
+
+#include "image.h"
+#include "label.h"
+#include "paint_box.h"
+#include "track_bar.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const TLabel *>(object())->caption();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+class TrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TrackBarAccessible(TTrackBar *trackBar)
+        : QAccessibleWidget(trackBar, QAccessible::Slider)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return trackBar()->valueText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return trackBar()->position(); }
+    QVariant maximumValue() const override { return trackBar()->maximum(); }
+    QVariant minimumValue() const override { return trackBar()->minimum(); }
+    QVariant minimumStepSize() const override { return trackBar()->singleStep(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        // Set by the user through their assistive technology: reported like a move of the
+        // thumb, so the program follows it.
+        trackBar()->setPosition(value.toInt());
+        emit trackBar()->changed();
+    }
+
+private:
+    TTrackBar *trackBar() const { return static_cast<TTrackBar *>(object()); }
+};
+
+class PictureAccessible : public QAccessibleWidget {
+public:
+    PictureAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) { }
+};
+
+QAccessibleInterface *componentInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TLabel"))
+        return new LabelAccessible(static_cast<TLabel *>(object));
+    if (className == QLatin1String("TTrackBar"))
+        return new TrackBarAccessible(static_cast<TTrackBar *>(object));
+    if (className == QLatin1String("TPaintBox"))
+        return new PictureAccessible(static_cast<QWidget *>(object), QAccessible::Chart);
+    if (className == QLatin1String("TImage"))
+        return new PictureAccessible(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+void installComponentAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(componentInterface);
+}

@@ -1,0 +1,101 @@
+#include "application.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QString programName(char **argv)
+{
+    return argv && argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
+                           : QStringLiteral("bewegungen");
+}
+
+QString howToRun(const QString &program)
+{
+    return QStringLiteral("start it on a desktop, or without one under xvfb-run: xvfb-run %1")
+        .arg(program);
+}
+
+QString unopenedDisplayMessage(const QString &program)
+{
+    const QByteArray x11 = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    QString display;
+    if (!x11.isEmpty())
+        display = QStringLiteral("DISPLAY=%1").arg(QString::fromLocal8Bit(x11));
+    else if (!wayland.isEmpty())
+        display = QStringLiteral("WAYLAND_DISPLAY=%1").arg(QString::fromLocal8Bit(wayland));
+    else
+        display = QStringLiteral("QT_QPA_PLATFORM=%1")
+                      .arg(QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM")));
+    return QStringLiteral("%1: cannot open the display (%2); %3")
+        .arg(program, display, howToRun(program));
+}
+
+/// While the platform starts: Qt's messages about it are held back, and its fatal failure
+/// becomes our one line and exit status 1. Once it has started, what was held goes out
+/// as usual.
+struct StartGuard {
+    struct Held {
+        QtMsgType type;
+        const char *category;
+        QString message;
+    };
+
+    static inline QtMessageHandler previous = nullptr;
+    static inline QString failureLine;
+    static inline std::vector<Held> held;
+
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", failureLine.toLocal8Bit().constData());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        held.push_back({ type, context.category, message });
+    }
+
+    explicit StartGuard(const QString &line)
+    {
+        failureLine = line;
+        previous = qInstallMessageHandler(handler);
+    }
+    ~StartGuard()
+    {
+        qInstallMessageHandler(previous);
+        for (const Held &message : held) {
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category);
+            qt_message_output(message.type, context, message.message);
+        }
+        held.clear();
+    }
+};
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+{
+    const QString program = programName(argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        const QString line = QStringLiteral("%1: no display to show the window on (DISPLAY and "
+                                            "WAYLAND_DISPLAY are not set); %2")
+                                 .arg(program, howToRun(program));
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        std::exit(1);
+    }
+    const StartGuard guard(unopenedDisplayMessage(program));
+    m_application.emplace(argc, argv);
+}
+
+int TApplication::run()
+{
+    return m_application->exec();
+}
