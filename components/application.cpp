@@ -32,7 +32,7 @@ QString unopenedDisplayMessage(const QString &program)
     else if (!wayland.isEmpty())
         display = QStringLiteral("WAYLAND_DISPLAY=%1").arg(QString::fromLocal8Bit(wayland));
     else
-        display = QStringLiteral("QT_QPA_PLATFORM=%1")
+        display = QStringLiteral("DISPLAY is not set; QT_QPA_PLATFORM=%1")
                       .arg(QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM")));
     return QStringLiteral("%1: cannot open the display (%2); %3")
         .arg(program, display, howToRun(program));

@@ -1,0 +1,330 @@
+// The window in a classroom: the window manager's states and the screen's size, the
+// keyboard alone, and what a screen reader reads. Real widgets under the offscreen platform;
+// ticks are delivered by calling Timer1Timer directly.
+#include "form1.h"
+#include "plot_mapping.h"
+#include "regional_settings.h"
+#include "run_state.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Classroom : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Motion = MotionState {};
+        Mapping = PlotMapping {};
+        qputenv("LC_ALL", "de_DE.UTF-8");
+        reloadRegionalSettings();
+        form = std::make_unique<TForm1>();
+        form->Timer1->setInterval(3600 * 1000);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        qunsetenv("LC_ALL");
+        reloadRegionalSettings();
+    }
+
+    QSize outerSize() const { return form->frameGeometry().size(); }
+    /// Lets the platform deliver what a change of state or size brings, as a window manager
+    /// answers a little later.
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(20);
+        }
+    }
+    /// A key as the keyboard delivers it: to whatever has the focus now.
+    void press(Qt::Key key)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+// --- The window manager -----------------------------------------------------------------
+
+TEST_F(Classroom, MaximisedFullScreenAndRestoredStatesStick)
+{
+    ASSERT_EQ(outerSize(), QSize(808, 580));
+    const QRect available = form->screen()->availableGeometry();
+
+    form->setWindowState(Qt::WindowMaximized);
+    settle();
+    EXPECT_TRUE(form->isMaximized()) << "the outer size must not fight the window manager";
+    EXPECT_EQ(outerSize(), available.size());
+    // The scenery wraps at the new outer width; the components keep their places.
+    EXPECT_EQ(form->outerWidth(), available.width());
+    EXPECT_EQ(form->B_Exit->pos(), QPoint(696, 512));
+
+    form->setWindowState(Qt::WindowNoState);
+    settle();
+    EXPECT_EQ(outerSize(), QSize(808, 580)) << "restore brings back the size before";
+
+    // Resized by the frame: stays so.
+    form->resize(600, 400);
+    settle();
+    EXPECT_EQ(form->size(), QSize(600, 400));
+}
+
+TEST_F(Classroom, F11TogglesFullScreenAndBackToTheStateBefore)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    press(Qt::Key_F11);
+    settle();
+    EXPECT_TRUE(form->isFullScreen());
+    EXPECT_EQ(form->geometry(), form->screen()->geometry());
+    press(Qt::Key_F11);
+    settle();
+    EXPECT_FALSE(form->isFullScreen());
+    EXPECT_EQ(outerSize(), QSize(808, 580));
+
+    // From maximised, full screen and back to maximised.
+    form->setWindowState(Qt::WindowMaximized);
+    settle();
+    press(Qt::Key_F11);
+    settle();
+    EXPECT_TRUE(form->isFullScreen());
+    press(Qt::Key_F11);
+    settle();
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_FALSE(form->isFullScreen());
+
+    // F11 works wherever the focus is, and leaves the run alone.
+    form->Speed->setFocus();
+    press(Qt::Key_F11);
+    settle();
+    EXPECT_TRUE(form->isFullScreen());
+    EXPECT_EQ(form->Speed->position(), 0);
+    EXPECT_EQ(runStateOf(*form), RunState::Idle);
+}
+
+// Run on the test screen of 1024 × 768, and again (see CMakeLists.txt) on a 640 × 480 screen
+// and on a 1024 × 768 screen at scale factor 2.
+TEST_F(Classroom, TheWindowFitsTheScreenAndEveryComponentCanBeReached)
+{
+    const QRect available = form->screen()->availableGeometry();
+    const bool screenLargeEnough = available.width() >= 808 && available.height() >= 580;
+    if (screenLargeEnough) {
+        EXPECT_EQ(outerSize(), QSize(808, 580)) << "nothing changes on a large screen";
+        return;
+    }
+    EXPECT_TRUE(available.contains(form->frameGeometry()))
+        << "window " << form->frameGeometry().width() << "x" << form->frameGeometry().height()
+        << ", screen " << available.width() << "x" << available.height();
+    // The automatic scroll bars lead to the lowest and rightmost components.
+    auto *scrollArea = form->findChild<QScrollArea *>();
+    ASSERT_NE(scrollArea, nullptr);
+    settle();
+    for (QWidget *component : { static_cast<QWidget *>(form->B_Exit),
+             static_cast<QWidget *>(form->Bild3), static_cast<QWidget *>(form->Speed) }) {
+        SCOPED_TRACE(component->objectName().toStdString());
+        scrollArea->ensureWidgetVisible(component, 0, 0);
+        const QRect onViewport(component->mapTo(scrollArea->viewport(), QPoint(0, 0)),
+            component->size());
+        EXPECT_TRUE(scrollArea->viewport()->rect().contains(onViewport));
+    }
+    const int visibleWidth = scrollArea->viewport()->width();
+    const int visibleHeight = scrollArea->viewport()->height();
+    EXPECT_EQ(form->horizontalScrollBarShown(), visibleWidth < 771);
+    EXPECT_EQ(form->verticalScrollBarShown(), visibleHeight < 542);
+}
+
+// --- The keyboard -----------------------------------------------------------------------
+
+TEST_F(Classroom, AfterClearTheFocusIsOnStartNeverOnExit)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        const char *name;
+        bool byMouse;
+        Qt::Key key;
+    } ways[] = {
+        { "Tab to Stop, Space", false, Qt::Key_Space },
+        { "Tab to Stop, Enter", false, Qt::Key_Return },
+        { "mouse on Stop and Clear, then Space", true, Qt::Key_Space },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        form->B_Start->setFocus();
+        press(way.key); // Start
+        ASSERT_EQ(runStateOf(*form), RunState::Running);
+        form->Timer1Timer();
+        if (way.byMouse) {
+            QTest::mouseClick(form->B_Stop, Qt::LeftButton); // pause
+            QTest::mouseClick(form->B_Stop, Qt::LeftButton); // Clear hides the button
+        } else {
+            press(Qt::Key_Tab); // slider
+            press(Qt::Key_Tab); // Stop
+            ASSERT_EQ(QApplication::focusWidget(), form->B_Stop);
+            press(way.key); // pause
+            press(way.key); // Clear hides the focused button
+        }
+        ASSERT_EQ(runStateOf(*form), RunState::Idle);
+        EXPECT_EQ(QApplication::focusWidget(), form->B_Start);
+        press(way.key); // the next press begins a run and does not end the program
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(runStateOf(*form), RunState::Running);
+        QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+        QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    }
+}
+
+// --- A screen reader --------------------------------------------------------------------
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString nameOf(QObject *object)
+{
+    return accessible(object)->text(QAccessible::Name);
+}
+
+TEST_F(Classroom, ButtonsAreNamedByTheirCurrentCaption)
+{
+    EXPECT_EQ(nameOf(form->B_Start), "Start");
+    EXPECT_EQ(nameOf(form->B_Exit), "Exit");
+    EXPECT_EQ(accessible(form->B_Start)->role(), QAccessible::Button);
+    QTest::mouseClick(form->B_Start, Qt::LeftButton);
+    EXPECT_EQ(nameOf(form->B_Stop), "Stop");
+    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    EXPECT_EQ(nameOf(form->B_Start), "weiter");
+    EXPECT_EQ(nameOf(form->B_Stop), "Clear");
+    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    EXPECT_EQ(nameOf(form->B_Start), "Start");
+}
+
+TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
+{
+    QAccessibleInterface *slider = accessible(form->Speed);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), "Schubkraftregler");
+    EXPECT_FALSE(slider->text(QAccessible::Description).isEmpty());
+    QAccessibleValueInterface *value = slider->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), -10);
+    EXPECT_EQ(value->maximumValue().toInt(), 10);
+
+    EXPECT_EQ(slider->text(QAccessible::Value), QString::fromUtf8("0 m/s\u00B2"));
+    const struct {
+        int upPresses; // Up moves the thumb toward the top, toward +10 m/s²
+        int position;
+        const char *valueText;
+    } rows[] = { { 3, -3, "3 m/s\u00B2" }, { -6, 3, "-3 m/s\u00B2" }, { 3, 0, "0 m/s\u00B2" },
+        { 20, -10, "10 m/s\u00B2" } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.valueText);
+        for (int i = 0; i < std::abs(row.upPresses); ++i)
+            QTest::keyClick(form->Speed, row.upPresses > 0 ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(form->Speed->position(), row.position);
+        EXPECT_EQ(slider->text(QAccessible::Value), QString::fromUtf8(row.valueText));
+        EXPECT_EQ(value->currentValue().toInt(), row.position) << "the number is the position";
+        EXPECT_EQ(form->L_Beschleunigung->caption(),
+            "a(t) = " + slider->text(QAccessible::Value));
+    }
+
+    // The readout's separator; a value set through the screen reader moves the slider as
+    // the user would, acceleration readout included.
+    qputenv("LC_ALL", "C");
+    reloadRegionalSettings();
+    value->setCurrentValue(2);
+    EXPECT_EQ(form->Speed->position(), 2);
+    EXPECT_EQ(Motion.a, -2.0);
+    EXPECT_EQ(form->L_Beschleunigung->caption(), QString::fromUtf8("a(t) = -2 m/s\u00B2"));
+    EXPECT_EQ(slider->text(QAccessible::Value), QString::fromUtf8("-2 m/s\u00B2"));
+}
+
+// Whether a change is announced is heard through the real AT-SPI bridge (at_spi_test.py);
+// here, which readouts announce in which run state, and that names follow the captions.
+TEST_F(Classroom, ReadoutsAreStaticTextAndAnnounceChangesOnlyBetweenRuns)
+{
+    for (TLabel *label : { form->L_Zeit, form->L_Beschleunigung, form->L_Geschwindigkeit,
+             form->L_Ort, form->Label1, form->Label4 }) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(accessible(label)->role(), QAccessible::StaticText);
+        EXPECT_EQ(nameOf(label), label->caption());
+    }
+    const auto announcing = [this] {
+        int count = 0;
+        for (TLabel *readout :
+            { form->L_Zeit, form->L_Beschleunigung, form->L_Geschwindigkeit, form->L_Ort })
+            count += readout->announcesChanges();
+        return count;
+    };
+    EXPECT_EQ(announcing(), 4) << "before a run";
+    QTest::keyClick(form->Speed, Qt::Key_Up);
+    QTest::mouseClick(form->B_Start, Qt::LeftButton);
+    for (int i = 0; i < 20; ++i)
+        form->Timer1Timer();
+    EXPECT_EQ(announcing(), 0) << "during a run";
+    EXPECT_EQ(nameOf(form->L_Zeit), form->L_Zeit->caption());
+    EXPECT_EQ(nameOf(form->L_Zeit), QString::fromUtf8("t = 1,9 s"));
+    EXPECT_EQ(nameOf(form->L_Ort), form->L_Ort->caption());
+    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    EXPECT_EQ(announcing(), 4) << "paused";
+    QTest::mouseClick(form->B_Start, Qt::LeftButton);
+    EXPECT_EQ(announcing(), 0) << "resumed";
+    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    EXPECT_EQ(announcing(), 4) << "cleared";
+    // The labels beside the slider never change and keep announcing.
+    EXPECT_TRUE(form->Label4->announcesChanges());
+}
+
+TEST_F(Classroom, GraphsAndPicturesHaveNames)
+{
+    const struct {
+        QWidget *component;
+        const char *name;
+        QAccessible::Role role;
+    } rows[] = {
+        { form->Bild1, "s(t)", QAccessible::Chart },
+        { form->Bild2, "v(t)", QAccessible::Chart },
+        { form->Bild3, "a(t)", QAccessible::Chart },
+        { form->Auto, "Auto von vorn", QAccessible::Graphic },
+        { form->Autolinks, "Auto von der Seite, nach rechts gewandt", QAccessible::Graphic },
+        { form->Autorechts, "Auto von der Seite, nach links gewandt", QAccessible::Graphic },
+        { form->Baum1, "Baum", QAccessible::Graphic },
+        { form->Baake1, "Bake", QAccessible::Graphic },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(nameOf(row.component), QString::fromUtf8(row.name));
+        EXPECT_EQ(accessible(row.component)->role(), row.role);
+    }
+    for (QWidget *graph : { form->Bild1, form->Bild2, form->Bild3 })
+        EXPECT_TRUE(accessible(graph)->text(QAccessible::Description).contains("über der Zeit"));
+    // The car shown while driving to the right is the one facing right.
+    QTest::keyClick(form->Speed, Qt::Key_Up);
+    QTest::mouseClick(form->B_Start, Qt::LeftButton);
+    form->Timer1Timer();
+    form->Timer1Timer();
+    EXPECT_FALSE(form->Autolinks->isHidden());
+    EXPECT_FALSE(accessible(form->Autolinks)->state().invisible);
+    EXPECT_TRUE(accessible(form->Auto)->state().invisible);
+}
+
+} // namespace
