@@ -3,6 +3,7 @@
 #include "number_format.h"
 #include "regional_settings.h"
 #include "scenery.h"
+#include "teacher_tools.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -161,6 +162,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     connect(Timer1, &TTimer::timer, this, &TForm1::Timer1Timer);
 
     setOuterBounds(-4, -4, 808, 580);
+
+    // Tools for the teacher, each out of sight until its key is pressed.
+    new TeacherTools(*this);
 }
 
 void TForm1::B_StartClick()

@@ -1,0 +1,161 @@
+// The run as a table (Ctrl+C) and the graphs as a picture (Ctrl+Shift+C), through the keys
+// of the real window.
+#include "open_window.h"
+#include "run_table.h"
+#include "tick.h"
+
+#include <QClipboard>
+#include <QImage>
+
+#include <string>
+
+namespace {
+
+QString clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+/// The readout's number: its caption without prefix and unit.
+QString numberOf(const TLabel *readout)
+{
+    const QString caption = readout->caption();
+    const qsizetype start = caption.indexOf(QLatin1String(" = ")) + 3;
+    return caption.mid(start, caption.lastIndexOf(QLatin1Char(' ')) - start);
+}
+
+class RunAsTable : public OpenWindow {
+protected:
+    void copyTable() { QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier); }
+    void copyGraphs()
+    {
+        QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void setSlider(int position)
+    {
+        while (form->Speed->position() > position)
+            QTest::keyClick(form->Speed, Qt::Key_Up);
+        while (form->Speed->position() < position)
+            QTest::keyClick(form->Speed, Qt::Key_Down);
+    }
+};
+
+TEST(SampleTime, IsTheTimeOfTheTickThatRecordedTheSample)
+{
+    MotionState state;
+    NoDisplay display;
+    while (state.n < 501) {
+        AdvanceTick(state, display);
+        ASSERT_EQ(SampleTime(state.n), state.t) << "sample " << state.n;
+    }
+}
+
+TEST_F(RunAsTable, ShortRunInBothSeparators)
+{
+    const struct {
+        const char *locale;
+        const char *table;
+    } cases[] = {
+        { "de_DE.UTF-8",
+            "t in s\ts in m\tv in m/s\ta in m/s²\n"
+            "0\t0,00\t0,00\t2\n"
+            "0,1\t0,03\t0,20\t2\n"
+            "0,2\t0,08\t0,40\t2\n"
+            "0,3\t0,15\t0,60\t2\n" },
+        { "en_GB.UTF-8",
+            "t in s\ts in m\tv in m/s\ta in m/s²\n"
+            "0\t0.00\t0.00\t2\n"
+            "0.1\t0.03\t0.20\t2\n"
+            "0.2\t0.08\t0.40\t2\n"
+            "0.3\t0.15\t0.60\t2\n" },
+    };
+    setSlider(-2);
+    form->B_Start->click();
+    untilTick(4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        qputenv("LC_ALL", c.locale);
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(form.get(), &change);
+        QApplication::clipboard()->clear();
+        copyTable();
+        EXPECT_EQ(clipboardText(), QString::fromUtf8(c.table));
+    }
+}
+
+TEST_F(RunAsTable, EveryRowAsTheReadoutsShowedIt)
+{
+    // Forward, braking, turning round: signs, rescaled graphs and a pause on the way.
+    const struct {
+        int slider;
+        int untilTick;
+    } legs[] = { { -4, 60 }, { 7, 120 }, { 0, 150 } };
+    QStringList expected { QString::fromUtf8("t in s\ts in m\tv in m/s\ta in m/s²") };
+    form->B_Start->click();
+    for (const auto &leg : legs) {
+        setSlider(leg.slider);
+        while (Motion.n < leg.untilTick) {
+            ticks(1);
+            expected << QStringList { numberOf(form->L_Zeit), numberOf(form->L_Ort),
+                numberOf(form->L_Geschwindigkeit), numberOf(form->L_Beschleunigung) }
+                            .join(QLatin1Char('\t'));
+        }
+        form->B_Stop->click();
+        form->B_Start->click();
+    }
+    ASSERT_LT(Motion.v, 0.0);
+    copyTable();
+    EXPECT_EQ(clipboardText(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+
+    // Clear wipes the graphs, not the record: the last run can still be copied.
+    form->B_Stop->click();
+    form->B_Stop->click();
+    QApplication::clipboard()->clear();
+    copyTable();
+    EXPECT_EQ(clipboardText(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+TEST_F(RunAsTable, WithoutSamplesNothingIsCopied)
+{
+    const QString before = QStringLiteral("vorher");
+    QApplication::clipboard()->setText(before);
+    copyTable();
+    EXPECT_EQ(clipboardText(), before);
+    copyGraphs();
+    EXPECT_EQ(clipboardText(), before);
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+
+    // Started, but not one tick yet.
+    form->B_Start->click();
+    copyTable();
+    copyGraphs();
+    EXPECT_EQ(clipboardText(), before);
+    EXPECT_EQ(Motion.n, 0);
+}
+
+TEST_F(RunAsTable, GraphsAsOnePicturePixelForPixel)
+{
+    setSlider(-3);
+    form->B_Start->click();
+    untilTick(120);
+    copyGraphs();
+    const QImage picture = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(500, 542 - 80));
+    const uint32_t background = form->Bild1->canvas().background();
+    int checked = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            uint32_t colour = background;
+            for (const TPaintBox *graph : { form->Bild1, form->Bild2, form->Bild3 }) {
+                const int row = y + 80 - graph->y();
+                if (row >= 0 && row < graph->height())
+                    colour = graph->canvas().pixel(x, row);
+            }
+            ASSERT_EQ(picture.pixel(x, y) & 0xFFFFFFu, colour) << x << ", " << y;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 500 * 462);
+}
+
+} // namespace
