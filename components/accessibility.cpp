@@ -1,5 +1,6 @@
 #include "accessibility.h"
 
+#include "form.h"
 #include "image.h"
 #include "label.h"
 #include "paint_box.h"
@@ -43,20 +44,28 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    QVariant currentValue() const override { return trackBar()->position(); }
-    QVariant maximumValue() const override { return trackBar()->maximum(); }
-    QVariant minimumValue() const override { return trackBar()->minimum(); }
+    QVariant currentValue() const override { return number(trackBar()->position()); }
+    QVariant maximumValue() const override
+    {
+        return number(sign() > 0 ? trackBar()->maximum() : trackBar()->minimum());
+    }
+    QVariant minimumValue() const override
+    {
+        return number(sign() > 0 ? trackBar()->minimum() : trackBar()->maximum());
+    }
     QVariant minimumStepSize() const override { return trackBar()->singleStep(); }
     void setCurrentValue(const QVariant &value) override
     {
         // Set by the user through their assistive technology: reported like a move of the
         // thumb, so the program follows it.
-        trackBar()->setPosition(value.toInt());
+        trackBar()->setPosition(sign() * value.toInt());
         emit trackBar()->changed();
     }
 
 private:
     TTrackBar *trackBar() const { return static_cast<TTrackBar *>(object()); }
+    int sign() const { return trackBar()->valueNegated() ? -1 : 1; }
+    int number(int position) const { return sign() * position; }
 };
 
 class PictureAccessible : public QAccessibleWidget {
@@ -66,6 +75,8 @@ public:
 
 QAccessibleInterface *componentInterface(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("TForm")) // a screen reader says the title of a window
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String("TLabel"))
         return new LabelAccessible(static_cast<TLabel *>(object));
     if (className == QLatin1String("TTrackBar"))

@@ -1,6 +1,7 @@
 #pragma once
 
 /// Makes the components readable by assistive technology (a screen reader):
+/// - a form is a window, named by its caption;
 /// - a label is static text named by the caption it shows;
 /// - a track bar is a slider whose value text is what its position means (see
 ///   TTrackBar::setValueText), its numeric value the position;

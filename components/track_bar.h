@@ -47,6 +47,10 @@ public:
     /// as a number unless given a text for it).
     QString valueText() const;
     void setValueText(std::function<QString(int position)> text);
+    /// Whether assistive technology reads the negated position as the slider's number, so
+    /// that the top end is the largest value (off by default). The text is not affected.
+    bool valueNegated() const { return valueNegated_; }
+    void setValueNegated(bool negated) { valueNegated_ = negated; }
 
 signals:
     /// The change report: the user moved, or tried to move, or let go of the thumb.
@@ -75,6 +79,7 @@ private:
     // event() turns it into one report after the base class has committed the new position.
     bool reportPending_ = false;
     std::function<QString(int)> valueText_;
+    bool valueNegated_ = false;
     Press press_ = Press::None;
     QPoint lastThumbPoint_;
     // The channel click: the direction it pages in, where the mouse is now, and the repeat.

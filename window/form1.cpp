@@ -135,7 +135,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Speed->setAccessibleName(QStringLiteral("Schubkraftregler"));
     Speed->setAccessibleDescription(QStringLiteral(
         "Beschleunigung des Autos, von 10 m/s\u00B2 oben bis -10 m/s\u00B2 unten"));
-    // Read out as the acceleration the position sets, in the readout's format.
+    // Read out as the acceleration the position sets: the number in m/s², the text in the
+    // readout's format.
+    Speed->setValueNegated(true);
     Speed->setValueText([](int position) {
         return text(formatGeneral(-static_cast<double>(position), separator()))
             + QStringLiteral(" m/s\u00B2");

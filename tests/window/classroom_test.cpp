@@ -225,6 +225,7 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
     EXPECT_FALSE(slider->text(QAccessible::Description).isEmpty());
     QAccessibleValueInterface *value = slider->valueInterface();
     ASSERT_NE(value, nullptr);
+    // The number is the acceleration in m/s², largest at the top end.
     EXPECT_EQ(value->minimumValue().toInt(), -10);
     EXPECT_EQ(value->maximumValue().toInt(), 10);
 
@@ -241,7 +242,7 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
             QTest::keyClick(form->Speed, row.upPresses > 0 ? Qt::Key_Up : Qt::Key_Down);
         ASSERT_EQ(form->Speed->position(), row.position);
         EXPECT_EQ(slider->text(QAccessible::Value), QString::fromUtf8(row.valueText));
-        EXPECT_EQ(value->currentValue().toInt(), row.position) << "the number is the position";
+        EXPECT_EQ(value->currentValue().toInt(), -row.position);
         EXPECT_EQ(form->L_Beschleunigung->caption(),
             "a(t) = " + slider->text(QAccessible::Value));
     }
@@ -250,7 +251,7 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
     // the user would, acceleration readout included.
     qputenv("LC_ALL", "C");
     reloadRegionalSettings();
-    value->setCurrentValue(2);
+    value->setCurrentValue(-2);
     EXPECT_EQ(form->Speed->position(), 2);
     EXPECT_EQ(Motion.a, -2.0);
     EXPECT_EQ(form->L_Beschleunigung->caption(), QString::fromUtf8("a(t) = -2 m/s\u00B2"));

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with openbox, in its own D-Bus session with the accessibility
+# bus, read and driven through AT-SPI by at_spi_check.py as a screen reader would. The program
+# must end by its "Exit" (pressed through AT-SPI) with status 0.
+set -euo pipefail
+program="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BEWEGUNGEN_IN_SESSION:-}" ]; then
+    export BEWEGUNGEN_IN_SESSION=1
+    exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# Qt turns its bridge on when a screen reader is running; here no screen reader runs.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" &
+app=$!
+# Debian's own Python, which has the AT-SPI bindings.
+/usr/bin/python3 "$here/at_spi_check.py" || { kill $app 2>/dev/null; exit 1; }
+status=0
+timeout 10 tail --pid=$app -f /dev/null || { echo "program did not end"; kill $app; exit 1; }
+wait $app || status=$?
+echo "exit status $status"
+[ "$status" -eq 0 ]
