@@ -1,6 +1,7 @@
 #include "teacher_tools.h"
 
 #include "form1.h"
+#include "help_window.h"
 #include "regional_settings.h"
 #include "run_table.h"
 
@@ -30,6 +31,7 @@ TeacherTools::TeacherTools(TForm1 &form) : QObject(&form), m_form(form)
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &TeacherTools::copyRunTable);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TeacherTools::copyGraphs);
+    shortcut(QKeySequence(Qt::Key_F1), &TeacherTools::showHelp);
 }
 
 void TeacherTools::copyRunTable()
@@ -38,6 +40,19 @@ void TeacherTools::copyRunTable()
     if (table.empty())
         return;
     QGuiApplication::clipboard()->setText(QString::fromStdString(table));
+}
+
+void TeacherTools::showHelp()
+{
+    if (!m_help) {
+        m_help = new HelpWindow(&m_form);
+        // Closed, it hands the keyboard back to the window, to the control that had it.
+        connect(m_help, &QDialog::finished, &m_form, [this] { m_form.activateWindow(); });
+    }
+    m_help->show();
+    m_help->raise();
+    if (!m_help->isActiveWindow())
+        m_help->activateWindow();
 }
 
 void TeacherTools::copyGraphs()

@@ -1,0 +1,88 @@
+// F1 opens the list of keys; the run goes on underneath; Escape closes it and gives the
+// keyboard back.
+#include "help_window.h"
+#include "open_window.h"
+#include "run_state.h"
+#include "teacher_tools.h"
+
+namespace {
+
+class Help : public OpenWindow {
+protected:
+    HelpWindow *help() const { return form->findChild<TeacherTools *>()->helpWindow(); }
+    /// Where the platform sends a key: the focused widget, else the active window.
+    static QWidget *keyTarget()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus : QApplication::activeWindow();
+    }
+    void pressF1() { QTest::keyClick(keyTarget(), Qt::Key_F1); }
+    void pressEscape() { QTest::keyClick(keyTarget(), Qt::Key_Escape); }
+    /// Whether `window` gets the keyboard, once the platform has said so to the widgets.
+    static bool becomesActive(QWidget *window)
+    {
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; });
+    }
+};
+
+TEST_F(Help, ListsEveryKeyInGerman)
+{
+    EXPECT_EQ(help(), nullptr) << "nothing of it exists before F1";
+    pressF1();
+    ASSERT_NE(help(), nullptr);
+    ASSERT_TRUE(becomesActive(help()));
+    EXPECT_EQ(help()->windowTitle(), "Hilfe: Tasten");
+    const QString text = HelpWindow::text();
+    for (const char *line : { "Strg+C", "Strg+Umschalt+C", "F11", "F1", "Esc", "Pos1 / Ende",
+             "Schubkraftregler", "1 m/s² mehr", "1 m/s² weniger", "+10 m/s²", "Messung",
+             "Tab", "Leertaste" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    EXPECT_LT(help()->width(), form->width()) << "a small window";
+}
+
+TEST_F(Help, TheRunGoesOnWhileItIsOpen)
+{
+    ASSERT_EQ(QApplication::focusWidget(), form->B_Start);
+    QTest::keyClick(form->Speed, Qt::Key_Up);
+    form->Timer1->setInterval(10);
+    form->B_Start->click();
+    pressF1();
+    ASSERT_TRUE(becomesActive(help()));
+    // Keys meant for the window's buttons do nothing while the help has the keyboard.
+    for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Up, Qt::Key_Tab })
+        QTest::keyClick(keyTarget(), key);
+    const int before = Motion.n;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Motion.n >= before + 3; }, 10000))
+        << "the timer keeps ticking underneath";
+    EXPECT_EQ(runStateOf(*form), RunState::Running);
+    EXPECT_EQ(Motion.a, 1.0);
+    EXPECT_TRUE(help()->isVisible());
+
+    pressEscape();
+    EXPECT_FALSE(help()->isVisible());
+    ASSERT_TRUE(becomesActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->B_Start) << "the control that had the keyboard";
+    EXPECT_EQ(runStateOf(*form), RunState::Running);
+}
+
+TEST_F(Help, LeavesTheWindowAsItWas)
+{
+    form->B_Start->click();
+    ticks(40);
+    form->B_Stop->click();
+    settle();
+    const QImage before = form->grab().toImage();
+    pressF1();
+    ASSERT_TRUE(becomesActive(help()));
+    pressF1();
+    EXPECT_EQ(form->findChildren<HelpWindow *>().size(), 1) << "F1 again: the same window";
+    pressEscape();
+    EXPECT_FALSE(help()->isVisible());
+    ASSERT_TRUE(becomesActive(form.get()));
+    settle();
+    EXPECT_EQ(form->grab().toImage(), before);
+    EXPECT_EQ(runStateOf(*form), RunState::Paused);
+    EXPECT_EQ(Motion.n, 40);
+}
+
+} // namespace
