@@ -1,9 +1,7 @@
 // The window in a classroom: the window manager's states and the screen's size, the
 // keyboard alone, and what a screen reader reads. Real widgets under the offscreen platform;
 // ticks are delivered by calling Timer1Timer directly.
-#include "form1.h"
-#include "plot_mapping.h"
-#include "regional_settings.h"
+#include "open_window.h"
 #include "run_state.h"
 
 #include <QAccessible>
@@ -17,35 +15,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
 namespace {
 
-class Classroom : public ::testing::Test {
+class Classroom : public OpenWindow {
 protected:
-    void SetUp() override
-    {
-        Motion = MotionState {};
-        Mapping = PlotMapping {};
-        qputenv("LC_ALL", "de_DE.UTF-8");
-        reloadRegionalSettings();
-        form = std::make_unique<TForm1>();
-        form->Timer1->setInterval(3600 * 1000);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        qunsetenv("LC_ALL");
-        reloadRegionalSettings();
-    }
-
     QSize outerSize() const { return form->frameGeometry().size(); }
     /// Lets the platform deliver what a change of state or size brings, as a window manager
     /// answers a little later.
-    void settle()
+    static void answer()
     {
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents();
@@ -59,8 +36,6 @@ protected:
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, key);
     }
-
-    std::unique_ptr<TForm1> form;
 };
 
 // --- The window manager -----------------------------------------------------------------
@@ -71,7 +46,7 @@ TEST_F(Classroom, MaximisedFullScreenAndRestoredStatesStick)
     const QRect available = form->screen()->availableGeometry();
 
     form->setWindowState(Qt::WindowMaximized);
-    settle();
+    answer();
     EXPECT_TRUE(form->isMaximized()) << "the outer size must not fight the window manager";
     EXPECT_EQ(outerSize(), available.size());
     // The scenery wraps at the new outer width; the components keep their places.
@@ -79,42 +54,41 @@ TEST_F(Classroom, MaximisedFullScreenAndRestoredStatesStick)
     EXPECT_EQ(form->B_Exit->pos(), QPoint(696, 512));
 
     form->setWindowState(Qt::WindowNoState);
-    settle();
+    answer();
     EXPECT_EQ(outerSize(), QSize(808, 580)) << "restore brings back the size before";
 
     // Resized by the frame: stays so.
     form->resize(600, 400);
-    settle();
+    answer();
     EXPECT_EQ(form->size(), QSize(600, 400));
 }
 
 TEST_F(Classroom, F11TogglesFullScreenAndBackToTheStateBefore)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     press(Qt::Key_F11);
-    settle();
+    answer();
     EXPECT_TRUE(form->isFullScreen());
     EXPECT_EQ(form->geometry(), form->screen()->geometry());
     press(Qt::Key_F11);
-    settle();
+    answer();
     EXPECT_FALSE(form->isFullScreen());
     EXPECT_EQ(outerSize(), QSize(808, 580));
 
     // From maximised, full screen and back to maximised.
     form->setWindowState(Qt::WindowMaximized);
-    settle();
+    answer();
     press(Qt::Key_F11);
-    settle();
+    answer();
     EXPECT_TRUE(form->isFullScreen());
     press(Qt::Key_F11);
-    settle();
+    answer();
     EXPECT_TRUE(form->isMaximized());
     EXPECT_FALSE(form->isFullScreen());
 
     // F11 works wherever the focus is, and leaves the run alone.
     form->Speed->setFocus();
     press(Qt::Key_F11);
-    settle();
+    answer();
     EXPECT_TRUE(form->isFullScreen());
     EXPECT_EQ(form->Speed->position(), 0);
     EXPECT_EQ(runStateOf(*form), RunState::Idle);
@@ -136,7 +110,7 @@ TEST_F(Classroom, TheWindowFitsTheScreenAndEveryComponentCanBeReached)
     // The automatic scroll bars lead to the lowest and rightmost components.
     auto *scrollArea = form->findChild<QScrollArea *>();
     ASSERT_NE(scrollArea, nullptr);
-    settle();
+    answer();
     for (QWidget *component : { static_cast<QWidget *>(form->B_Exit),
              static_cast<QWidget *>(form->Bild3), static_cast<QWidget *>(form->Speed) }) {
         SCOPED_TRACE(component->objectName().toStdString());
@@ -155,7 +129,6 @@ TEST_F(Classroom, TheWindowFitsTheScreenAndEveryComponentCanBeReached)
 
 TEST_F(Classroom, AfterClearTheFocusIsOnStartNeverOnExit)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     const struct {
         const char *name;
         bool byMouse;
@@ -170,7 +143,7 @@ TEST_F(Classroom, AfterClearTheFocusIsOnStartNeverOnExit)
         form->B_Start->setFocus();
         press(way.key); // Start
         ASSERT_EQ(runStateOf(*form), RunState::Running);
-        form->Timer1Timer();
+        ticks(1);
         if (way.byMouse) {
             QTest::mouseClick(form->B_Stop, Qt::LeftButton); // pause
             QTest::mouseClick(form->B_Stop, Qt::LeftButton); // Clear hides the button
