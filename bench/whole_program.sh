@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
-# The whole program in a real window, under Xvfb with the openbox window manager:
-#   - start-up: from launching the program to the first time its window shows painted
-#     content on the screen (the tree and car pictures on the button-face background);
-#   - CPU: utime + stime of the program (and, apart, of the X server) over a whole run of
-#     50 s started by a real click on "Start", the slider moved up three positions first
-#     (a = 3 m/s²), as a percentage of one core;
+# The whole program in a real window, under Xvfb with the openbox window manager, next to
+# its floor: qt_floor --children --real-shift (bench/floor/), which does each tick's
+# visible work of the program (three graphs redrawn from their whole history, three
+# readouts, six pictures moving as fast as the scenery at a = 3 m/s²) with the thinnest
+# Qt Widgets program of the same structure, one child widget per picture, readout and
+# graph. The two take turns, one pair after the other on the same X server, the order
+# swapped from pair to pair, and every figure is given pair by pair as program / floor:
+#   - start-up: from launching to the first time the window shows painted content on the
+#     screen (the tree and car pictures on the button-face background);
+#   - CPU: the time on the CPU of all threads of the process (and, apart, of the X server)
+#     over a whole run of 51 s started by a real click on "Start", the slider moved up
+#     three positions first (a = 3 m/s²; the floor ignores those clicks), as a percentage
+#     of one core; with it the context switches of the process per tick;
 #   - memory: the peak resident set (VmHWM) just before "Exit" is clicked.
 #
-# Usage: bench/whole_program.sh PROGRAM [RUNS]     (RUNS defaults to 5, about 1 min each)
-# RUN_SECONDS=0 in the environment measures the start-up alone (no run, no CPU figure).
-# SESSION_BUS=1 gives the program a D-Bus session bus, as a desktop session does. Without
-# one (the default), Qt's accessibility bridge tries to start a bus when the first label
-# gets its text and waits for that attempt to fail, which delays the start-up.
-# Needs Xvfb, openbox, xdotool, xwd (x11-apps) and python3. Prints one line per run and the
-# median and range of each figure.
+# Usage: bench/whole_program.sh PROGRAM [PAIRS]     (PAIRS defaults to 5, about 2 min each)
+#   FLOOR="path args"  the floor's command line; default: qt_floor --children --real-shift
+#                      from the build tree of PROGRAM (BUILD/bench/qt_floor next to
+#                      BUILD/window/bewegungen); FLOOR=none runs the program alone.
+#   RUN_SECONDS=0      measures the start-up alone (no run, no CPU figure).
+#   SESSION_BUS=1      gives the programs a D-Bus session bus, as a desktop session does.
+#                      Without one (the default), Qt's accessibility bridge tries to start
+#                      a bus when the first label gets its text and waits for that attempt
+#                      to fail, which delays the start-up.
+#   WRAP="command"     put before the program and the floor, e.g. "valgrind --tool=callgrind";
+#                      the figures are then of the process the wrapper starts (its child,
+#                      if it has one, else itself).
+#   ATTACH="command"   started at the click on "Start" and interrupted (SIGINT) at the end
+#                      of the run, with %PID% replaced by the process id and %OUT% by
+#                      ATTACH_OUT/PAIR_program or ATTACH_OUT/PAIR_floor (ATTACH_OUT defaults
+#                      to the current directory), e.g. "perf stat -p %PID% -o %OUT%.stat" or
+#                      "strace -c -f -p %PID% -o %OUT%.strace". With a tracer attached the
+#                      CPU figures measure the tracing too.
+# Needs Xvfb, openbox, xdotool, xwd (x11-apps) and python3. Prints one line per run, then
+# per figure the pairs and the median and range of program, floor and ratio.
 #
 # How the first paint is found: a small Xlib client (python3 with ctypes, started and
 # connected before the program is launched) looks for the window by its title every
@@ -21,12 +41,20 @@
 # X server (XGetImage) every millisecond until they show the pictures of the street scene
 # and mostly the window's background colour. The time of the first such read-back, from
 # the launch, is the first paint; the read-back before it bounds it from below. The
-# read-backs cost the X server some time, so the figure errs on the slow side.
+# read-backs cost the X server some time, so the figure errs on the slow side. The floor's
+# pictures have the colours the probe looks for.
 set -euo pipefail
 program="$1"
-runs="${2:-5}"
-title="Simulation von Bewegungen"
+pairs="${2:-5}"
 runSeconds=${RUN_SECONDS:-51} # tick 501 is due 50.1 s after the click; 1 s for the last repaint
+if [ -z "${FLOOR:-}" ]; then
+    FLOOR="$(cd "$(dirname "$program")/.." && pwd)/bench/qt_floor --children --real-shift"
+fi
+floor=()
+[ "$FLOOR" = none ] || read -r -a floor <<<"$FLOOR"
+[ "${#floor[@]}" -eq 0 ] || [ -x "${floor[0]}" ] || { echo "no floor program at ${floor[0]}"; exit 1; }
+read -r -a wrap <<<"${WRAP:-}"
+attachOut=${ATTACH_OUT:-$PWD}
 
 work=$(mktemp -d)
 pids=()
@@ -55,16 +83,21 @@ fi
 sleep 1
 
 clockTicks=$(getconf CLK_TCK)
-# utime + stime of a process, in clock ticks.
+# utime + stime of a process, all its threads, in clock ticks.
 cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Voluntary + involuntary context switches summed over the live threads of a process.
+contextSwitches() {
+    cat /proc/$1/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n }'
+}
 # Microseconds since the epoch, without starting a process.
 now() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 
-# The first-paint probe. Prints "ready" once connected, then, when the window has been
-# painted: its id, and the times (µs since the epoch) at which it was found viewable, at
-# which the first painted read-back ended and at which the read-back before that began.
+# The first-paint probe for the window titled $1. Prints "ready" once connected, then,
+# when the window has been painted: its id, and the times (µs since the epoch) at which it
+# was found viewable, at which the first painted read-back ended and at which the
+# read-back before that began.
 probe() {
-    python3 - "$title" <<'EOF'
+    python3 - "$1" <<'EOF'
 import ctypes, ctypes.util, sys, time
 
 title = sys.argv[1].encode()
@@ -219,25 +252,62 @@ print("yes" if bpp == 32 and rows > 20 else "no")
 EOF
 }
 
+# Nanoseconds on the CPU of every live thread of a process into the associative array
+# named $2 (thread id -> ns).
+cpuSnapshot() {
+    local -n into=$2
+    local f ns rest tid
+    into=()
+    for f in /proc/$1/task/*/schedstat; do
+        tid=${f%/schedstat}
+        tid=${tid##*/}
+        if read -r ns rest <"$f" 2>/dev/null; then into[$tid]=$ns; fi
+    done
+}
+# The ns on the CPU between two snapshots (threads started in between count from 0), or
+# nothing when a thread of the first one has ended (its last share is then unknown).
+cpuBetween() {
+    local -n a=$1 b=$2
+    local tid total=0
+    for tid in "${!a[@]}"; do [ -n "${b[$tid]:-}" ] || return 0; done
+    for tid in "${!b[@]}"; do total=$((total + b[$tid] - ${a[$tid]:-0})); done
+    echo "$total"
+}
+
 results="$work/results"
 : >"$results"
-for run in $(seq "$runs"); do
-    coproc PROBE { probe; }
+declare -A before after
+# measure KIND PAIR COMMAND...: one run of the program (KIND program) or the floor.
+measure() {
+    local kind=$1 pair=$2
+    shift 2
+    local title="Simulation von Bewegungen"
+    [ "$kind" = program ] || title="Floor Qt"
+    coproc PROBE { probe "$title"; }
     read -r ready <&"${PROBE[0]}"
     [ "$ready" = ready ] || { echo "the probe did not start"; exit 1; }
+    local launched app window viewable painted paintedNotBefore
     launched=$(now)
-    "$program" &
+    "$@" 2>"$work/stderr" &
     app=$!
     if ! read -r -t 20 window viewable painted paintedNotBefore <&"${PROBE[0]}"; then
-        echo "the window was not painted within 20 s"
+        echo "$kind: the window was not painted within 20 s"
         kill $app
         exit 1
     fi
     wait "$PROBE_PID" 2>/dev/null || true
     sleep 1
+    local startRss
     startRss=$(awk '/VmRSS/ { print $2 }' "/proc/$app/status")
+    # A wrapper such as strace is the process started and the program its child; valgrind
+    # becomes the program.
+    local target=$app
+    if [ ${#wrap[@]} -gt 0 ]; then
+        target=$(pgrep -P $app | head -1 || true)
+        target=${target:-$app}
+    fi
 
-    programBefore=0 programAfter=0 serverBefore=0 serverAfter=0 elapsed=1 rising=yes
+    local programTicks=0 serverTicks=0 elapsed=1 rising=yes ns="" switches=0 clicked
     if [ "$runSeconds" -gt 0 ]; then
         # Three clicks in the slider's channel above the thumb, one page each: a = 3 m/s².
         xdotool mousemove --window "$window" 657 400
@@ -247,55 +317,116 @@ for run in $(seq "$runs"); do
         done
         sleep 0.5
 
-        programBefore=$(cpuTicks $app)
+        local programBefore serverBefore switchesBefore
+        switchesBefore=$(contextSwitches $target)
+        cpuSnapshot $target before
+        programBefore=$(cpuTicks $target)
         serverBefore=$(cpuTicks $xserver)
+        local attached=""
+        if [ -n "${ATTACH:-}" ]; then
+            local command=${ATTACH//%PID%/$target}
+            command=${command//%OUT%/$attachOut/${pair}_$kind}
+            bash -c "exec $command" &
+            attached=$!
+            sleep 0.5
+        fi
         clicked=$(now)
         xdotool mousemove --window "$window" 733 380 click 1
         sleep "$runSeconds"
-        programAfter=$(cpuTicks $app)
-        serverAfter=$(cpuTicks $xserver)
+        if [ -n "$attached" ]; then
+            kill -INT "$attached" 2>/dev/null || true
+            wait "$attached" 2>/dev/null || true
+        fi
+        programTicks=$(($(cpuTicks $target) - programBefore))
+        serverTicks=$(($(cpuTicks $xserver) - serverBefore))
+        cpuSnapshot $target after
         elapsed=$(($(now) - clicked))
+        switches=$(($(contextSwitches $target) - switchesBefore))
+        ns=$(cpuBetween before after)
 
-        xwd -silent -id "$window" >"$work/after.xwd"
-        rising=$(risingCurve "$work/after.xwd")
+        if [ "$kind" = program ]; then
+            xwd -silent -id "$window" >"$work/after.xwd"
+            rising=$(risingCurve "$work/after.xwd")
+        fi
     fi
-    peakRss=$(awk '/VmHWM/ { print $2 }' "/proc/$app/status")
+    local peakRss
+    peakRss=$(awk '/VmHWM/ { print $2 }' "/proc/$target/status")
 
-    # "Exit" at 696, 512 (75 × 25).
+    # "Exit" at 696, 512 (75 × 25), in the program and in the floor.
     xdotool mousemove --window "$window" 733 524 click 1
-    timeout 10 tail --pid=$app -f /dev/null || { echo "program did not end"; kill $app; exit 1; }
-    status=0
+    timeout 10 tail --pid=$app -f /dev/null || { echo "$kind did not end"; kill $app; exit 1; }
+    local status=0
     wait $app || status=$?
-    [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+    [ "$status" -eq 0 ] || { echo "$kind: exit status $status"; cat "$work/stderr"; exit 1; }
     [ "$rising" = yes ] || { echo "the velocity graph shows no rising curve: slider not moved?"; exit 1; }
+    if [ "$kind" = floor ] && [ "$runSeconds" -gt 0 ] && ! grep -q ' 501 ticks' "$work/stderr"; then
+        echo "the floor did not run its 501 ticks:"
+        cat "$work/stderr"
+        exit 1
+    fi
 
-    awk -v launched="$launched" -v viewable="$viewable" -v painted="$painted" \
-        -v notBefore="$paintedNotBefore" -v startRss="$startRss" -v peakRss="$peakRss" \
-        -v program=$((programAfter - programBefore)) -v server=$((serverAfter - serverBefore)) \
-        -v hz="$clockTicks" -v elapsed="$elapsed" -v run="$run" -v results="$results" 'BEGIN {
+    awk -v kind="$kind" -v pair="$pair" -v launched="$launched" -v viewable="$viewable" \
+        -v painted="$painted" -v notBefore="$paintedNotBefore" -v startRss="$startRss" \
+        -v peakRss="$peakRss" -v ticks="$programTicks" -v ns="$ns" -v server="$serverTicks" \
+        -v switches="$switches" -v hz="$clockTicks" -v elapsed="$elapsed" \
+        -v results="$results" 'BEGIN {
         firstPaint = (painted - launched) / 1000
-        cpu = 100 * program / hz / (elapsed / 1e6)
-        xcpu = 100 * server / hz / (elapsed / 1e6)
-        printf "run %d: viewable %.1f ms, first paint %.1f ms (not before %.1f ms), " \
-            "RSS %.1f MB at start, peak %.1f MB, CPU %.2f %% (X server %.2f %%) over %.1f s\n",
-            run, (viewable - launched) / 1000, firstPaint, (notBefore - launched) / 1000,
-            startRss / 1024, peakRss / 1024, cpu, xcpu, elapsed / 1e6
-        printf "%f %f %f %f\n", firstPaint, peakRss / 1024, cpu, xcpu >> results
+        seconds = elapsed / 1e6
+        cpu = (ns != "" ? ns / 1e9 : ticks / hz) * 100 / seconds
+        xcpu = 100 * server / hz / seconds
+        printf "pair %d, %s: viewable %.1f ms, first paint %.1f ms (not before %.1f ms), " \
+            "RSS %.1f MB at start, peak %.1f MB, CPU %.3f %% (X server %.2f %%) over %.1f s, " \
+            "%.1f context switches per tick\n",
+            pair, kind, (viewable - launched) / 1000, firstPaint, (notBefore - launched) / 1000,
+            startRss / 1024, peakRss / 1024, cpu, xcpu, seconds, switches / 501
+        printf "%d %s %f %f %f %f %f\n", pair, kind, firstPaint, peakRss / 1024, cpu, xcpu,
+            switches / 501 >> results
     }'
+}
+
+for pair in $(seq "$pairs"); do
+    if [ ${#floor[@]} -eq 0 ]; then
+        measure program "$pair" "${wrap[@]}" "$program"
+    elif [ $((pair % 2)) -eq 1 ]; then
+        measure program "$pair" "${wrap[@]}" "$program"
+        measure floor "$pair" "${wrap[@]}" "${floor[@]}"
+    else
+        measure floor "$pair" "${wrap[@]}" "${floor[@]}"
+        measure program "$pair" "${wrap[@]}" "$program"
+    fi
 done
 
 python3 - "$results" "$runSeconds" <<'EOF'
 import statistics, sys
-rows = [list(map(float, line.split())) for line in open(sys.argv[1]) if line.strip()]
-names = [("first paint", "ms", 150), ("peak RSS", "MB", 40), ("CPU", "% of a core", 1),
-         ("X server CPU", "% of a core", None)]
+runs = {}
+for line in open(sys.argv[1]):
+    if line.strip():
+        pair, kind, *values = line.split()
+        runs.setdefault(kind, {})[int(pair)] = list(map(float, values))
+names = [("first paint", "ms", "<= 150 ms, <= 1.1 x floor"), ("peak RSS", "MB", "<= 40 MB"),
+         ("CPU of the run", "% of a core", "<= 1 %, <= 1.1 x floor"),
+         ("X server CPU", "% of a core", None), ("context switches per tick", "", None)]
 if sys.argv[2] == "0":
     names = names[:2]
+program, floor = runs.get("program", {}), runs.get("floor", {})
+
+def spread(values, digits):
+    return (f"median {statistics.median(values):.{digits}f}, "
+            f"range {min(values):.{digits}f} ... {max(values):.{digits}f}")
+
 for i, (name, unit, goal) in enumerate(names):
-    values = [row[i] for row in rows]
-    text = f"{name}: median {statistics.median(values):.2f} {unit}, " \
-           f"range {min(values):.2f} ... {max(values):.2f} over {len(values)} runs"
-    if goal is not None:
-        text += f" (goal <= {goal} {unit})"
-    print(text)
+    digits = 3 if name.startswith("CPU") else 2
+    print(f"{name} ({unit or 'count'})" + (f", goal {goal}" if goal else "") + ":")
+    if floor:
+        both = sorted(set(program) & set(floor))
+        for p in both:
+            a, b = program[p][i], floor[p][i]
+            print(f"  pair {p}: program {a:.{digits}f}, floor {b:.{digits}f}, ratio {a / b:.2f}")
+        print(f"  program: {spread([program[p][i] for p in both], digits)}")
+        print(f"  floor:   {spread([floor[p][i] for p in both], digits)}")
+        print(f"  ratio:   {spread([program[p][i] / floor[p][i] for p in both], 2)}"
+              f" over {len(both)} pairs")
+    else:
+        print(f"  program: {spread([v[i] for v in program.values()], digits)}"
+              f" over {len(program)} runs")
 EOF
