@@ -194,10 +194,17 @@ void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     constexpr int64_t narrow = int64_t { 1 } << 29;
     const bool fits = n < narrow && majorStart > -narrow && majorStart < narrow
         && minorStart > -narrow && minorStart < narrow;
-    const Walk walk = fits ? clipWalk<int64_t>(majorStart, majorDirection, majorLimit, minorStart,
-                          minorDirection, minorLimit, n, m)
-                           : clipWalk<Wide>(majorStart, majorDirection, majorLimit, minorStart,
-                               minorDirection, minorLimit, n, m);
+    // Most lines of the graphs lie wholly inside the area, though. With both ends inside,
+    // so is every pixel between them: the walk is the whole line from step 0 on, where the
+    // offset is 0 and the remainder n - t. That is what the clipping finds for such a
+    // line, without its divisions.
+    const bool inside = x0 >= 0 && x0 < m_width && x1 >= 0 && x1 < m_width && y0 >= 0
+        && y0 < m_height && y1 >= 0 && y1 < m_height;
+    const Walk walk = inside ? Walk { 0, n, 0, n - (minorDirection > 0 ? 1 : 0) }
+        : fits ? clipWalk<int64_t>(majorStart, majorDirection, majorLimit, minorStart,
+                     minorDirection, minorLimit, n, m)
+               : clipWalk<Wide>(majorStart, majorDirection, majorLimit, minorStart,
+                     minorDirection, minorLimit, n, m);
 
     int64_t offset = walk.offset;
     int64_t error = walk.error;

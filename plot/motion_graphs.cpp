@@ -33,20 +33,38 @@ void DrawAxes(MotionGraphs &graphs)
     DrawLine(graphs.Bild3, axisColour, 0, 0, 500, 0);
 }
 
+namespace {
+
+/// The red curve of one history: samples 1 to n joined segment by segment. Each sample is
+/// divided by the scale and mapped to its pixel once; segment i starts at the pixel where
+/// segment i - 1 ended, with the same quotient and the same mapping, so the pen is already
+/// there and each segment is one line-to. That paints what `DrawLine` paints for segment
+/// after segment, for half the divisions and mappings.
+void DrawCurve(DrawingSurface &area, const SampleHistory &x, const SampleHistory &values,
+    double scale, int n)
+{
+    if (n <= 1)
+        return;
+    area.setPenColor(curveColour);
+    const PixelPoint first = WorldToPixel(x[1], values[1] / scale);
+    area.moveTo(first.x, first.y);
+    for (int i = 2; i <= n; ++i) {
+        const PixelPoint next = WorldToPixel(x[i], values[i] / scale);
+        area.lineTo(next.x, next.y);
+    }
+}
+
+} // namespace
+
 void DrawCurves(MotionGraphs &graphs, const MotionState &state)
 {
     // Each segment divides by the scale as it stands now, so after a scale grew the whole
-    // curve comes out at the new scale. The quotients are plain double divisions.
-    for (int i = 1; i <= state.n - 1; ++i) {
-        const double x1 = state.xHist[i];
-        const double x2 = state.xHist[i + 1];
-        DrawLine(graphs.Bild1, curveColour, x1, state.sHist[i] / state.sMax, x2,
-            state.sHist[i + 1] / state.sMax);
-        DrawLine(graphs.Bild2, curveColour, x1, state.vHist[i] / state.vMax, x2,
-            state.vHist[i + 1] / state.vMax);
-        DrawLine(graphs.Bild3, curveColour, x1, state.aHist[i] / state.aMax, x2,
-            state.aHist[i + 1] / state.aMax);
-    }
+    // curve comes out at the new scale. The quotients are plain double divisions. The three
+    // areas are separate surfaces, so drawing one curve after the other paints the same
+    // pixels as going through them segment by segment.
+    DrawCurve(graphs.Bild1, state.xHist, state.sHist, state.sMax, state.n);
+    DrawCurve(graphs.Bild2, state.xHist, state.vHist, state.vMax, state.n);
+    DrawCurve(graphs.Bild3, state.xHist, state.aHist, state.aMax, state.n);
 }
 
 void EraseGraph(MotionGraphs &graphs, GraphArea which)

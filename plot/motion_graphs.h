@@ -27,9 +27,10 @@ struct MotionGraphs {
 /// from (0, 0) to (500, 0) in the same order.
 void DrawAxes(MotionGraphs &graphs);
 
-/// Draws in red the curves of samples 1 to n, segment by segment (for each i from 1 to
-/// n - 1: Bild1, Bild2, Bild3), at y = value / scale of each area, so ±1 is ±scale.
-/// Draws nothing when n <= 1. Uses the mapping that `DrawAxes` set.
+/// Draws in red the curves of samples 1 to n in Bild1, Bild2, Bild3: the pixels `DrawLine`
+/// paints for each segment from sample i to sample i + 1 (i = 1 … n - 1), at y = value /
+/// scale of each area, so ±1 is ±scale. Draws nothing when n <= 1. Uses the mapping that
+/// `DrawAxes` set.
 void DrawCurves(MotionGraphs &graphs, const MotionState &state);
 
 /// Erases one graph area to its background at once, axes and curve alike.

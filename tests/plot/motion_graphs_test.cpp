@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -216,6 +217,70 @@ TEST_F(MotionGraphsTest, AccelerationBeyondItsScaleIsClippedAway)
     run.untilTick(30);
     ExpectPicture(run.Bild3, AxesOnly);
     EXPECT_GT(CountColour(run.Bild2, red), 28);
+}
+
+TEST_F(MotionGraphsTest, CurvesAreTheirSegmentsDrawnOneByOne)
+{
+    // DrawCurves against DrawLine called for each segment in turn, as the curves are
+    // defined: the same pixels, the same changed rectangle, the pen left at the same place,
+    // on surfaces that hold the run's earlier drawing and on empty ones.
+    struct Case {
+        const char *name;
+        int slider; // before Start
+        int laterSlider; // from tick 200 on
+        int tick;
+    };
+    const Case cases[] = {
+        { "a = 1, early", -1, -1, 3 },
+        { "a = 3, whole run", -3, -3, 501 },
+        { "a = 1, then -3: s turns, v falls", -1, 3, 420 },
+        { "a = -2: curves below the axis", 2, 2, 300 },
+        { "a = 10 beyond its scale, clipped", -10, -10, 150 },
+        { "a = 1, then 8: scale grows", -1, -8, 260 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderedRun run(c.slider);
+        run.untilTick(std::min(c.tick, 199));
+        if (c.tick >= 200) {
+            run.moveSlider(c.laterSlider);
+            run.untilTick(c.tick);
+        }
+        const MotionState &state = *run.state;
+        const DrawingSurface empty { 500, 150, buttonFace };
+        for (const bool drawnOn : { true, false }) {
+            SCOPED_TRACE(drawnOn ? "on the run's surfaces" : "on empty surfaces");
+            DrawingSurface curves[] = { drawnOn ? run.Bild1 : empty,
+                drawnOn ? run.Bild2 : empty, drawnOn ? run.Bild3 : empty };
+            DrawingSurface segments[] = { curves[0], curves[1], curves[2] };
+            for (DrawingSurface &surface : curves)
+                surface.takeDirtyRect();
+            for (DrawingSurface &surface : segments)
+                surface.takeDirtyRect();
+
+            MotionGraphs graphs { curves[0], curves[1], curves[2] };
+            DrawCurves(graphs, state);
+            for (int i = 1; i <= state.n - 1; ++i) {
+                DrawLine(segments[0], red, state.xHist[i], state.sHist[i] / state.sMax,
+                    state.xHist[i + 1], state.sHist[i + 1] / state.sMax);
+                DrawLine(segments[1], red, state.xHist[i], state.vHist[i] / state.vMax,
+                    state.xHist[i + 1], state.vHist[i + 1] / state.vMax);
+                DrawLine(segments[2], red, state.xHist[i], state.aHist[i] / state.aMax,
+                    state.xHist[i + 1], state.aHist[i + 1] / state.aMax);
+            }
+            int curvePixels = 0;
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(PictureHash({ &curves[k] }), PictureHash({ &segments[k] }));
+                EXPECT_EQ(curves[k].takeDirtyRect(), segments[k].takeDirtyRect());
+                EXPECT_EQ(curves[k].penX(), segments[k].penX());
+                EXPECT_EQ(curves[k].penY(), segments[k].penY());
+                EXPECT_EQ(curves[k].penColor(), segments[k].penColor());
+                curvePixels += CountColour(curves[k], red);
+            }
+            EXPECT_GT(curvePixels, c.tick - 2) << "the case draws a curve";
+        }
+    }
 }
 
 TEST_F(MotionGraphsTest, WholeRunPicture)
