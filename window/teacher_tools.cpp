@@ -1,9 +1,11 @@
 #include "teacher_tools.h"
 
 #include "form1.h"
+#include "graph_cursor.h"
 #include "help_window.h"
 #include "regional_settings.h"
 #include "run_table.h"
+#include "tick.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,6 +21,11 @@ QImage pictureOf(const DrawingSurface &surface)
         surface.height(), surface.width() * 4, QImage::Format_RGB32);
 }
 
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
 } // namespace
 
 TeacherTools::TeacherTools(TForm1 &form) : QObject(&form), m_form(form)
@@ -32,6 +39,38 @@ TeacherTools::TeacherTools(TForm1 &form) : QObject(&form), m_form(form)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &TeacherTools::copyRunTable);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TeacherTools::copyGraphs);
     shortcut(QKeySequence(Qt::Key_F1), &TeacherTools::showHelp);
+
+    TGraphCursor::Source source;
+    source.readable = [this] { return graphsReadable(); };
+    source.count = [] { return static_cast<int>(Motion.n); };
+    source.texts = [this](int k) {
+        m_samplesShown = Motion.n;
+        const SampleTexts sample = FormatSample(Motion, k, decimalSeparator().toStdString());
+        return QStringList { QStringLiteral("t = ") + text(sample.t) + QStringLiteral(" s"),
+            QStringLiteral("s(t) = ") + text(sample.s) + QStringLiteral(" m"),
+            QStringLiteral("v(t) = ") + text(sample.v) + QStringLiteral(" m/s"),
+            QStringLiteral("a(t) = ") + text(sample.a) + QStringLiteral(" m/s\u00B2") };
+    };
+    m_cursor = new TGraphCursor({ m_form.Bild1, m_form.Bild2, m_form.Bild3 }, source, this);
+    // Connected after the window's own handlers, so these run once the handler is done.
+    const auto dismiss = [this] { m_cursor->dismiss(); };
+    connect(m_form.B_Start, &QPushButton::clicked, this, dismiss);
+    connect(m_form.Speed, &TTrackBar::changed, this, dismiss);
+    connect(m_form.B_Stop, &QPushButton::clicked, this, [this] {
+        if (!graphsReadable()) // "Clear"; a pause leaves the cursor of an ended run
+            m_cursor->dismiss();
+    });
+    connect(m_form.Timer1, &TTimer::timer, this, [this] {
+        if (m_cursor->isShown() && (Motion.n != m_samplesShown || !graphsReadable()))
+            m_cursor->dismiss();
+    });
+}
+
+bool TeacherTools::graphsReadable() const
+{
+    // A hidden "Stop" means Idle: before the first run, or after "Clear" wiped the graphs.
+    const bool advances = m_form.Timer1->enabled() && SampleTime(Motion.n + 1) <= runDuration;
+    return Motion.n > 0 && !m_form.B_Stop->isHidden() && !advances;
 }
 
 void TeacherTools::copyRunTable()

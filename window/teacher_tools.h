@@ -4,6 +4,7 @@
 #include <QObject>
 
 class HelpWindow;
+class TGraphCursor;
 class TForm1;
 
 /// What a teacher may use beyond the lesson itself, all of it out of sight until asked for
@@ -12,6 +13,10 @@ class TForm1;
 /// - Ctrl+C copies the recorded samples of the run as a table for a spreadsheet.
 /// - Ctrl+Shift+C copies the three graphs as one picture, pixel for pixel.
 /// - F1 opens a small window that lists the keys; Escape closes it.
+/// - While the motion stands still (paused, or a run past its end) the graphs can be read:
+///   a cursor with the values of the sample under the mouse, pinned by a click, moved by
+///   the arrow keys. "Start", "weiter", "Clear", a tick that moves the car or a change of
+///   the slider hide it at once.
 ///
 /// Lives as a child of the window it serves, on the GUI thread.
 class TeacherTools : public QObject {
@@ -19,6 +24,12 @@ class TeacherTools : public QObject {
 
 public:
     explicit TeacherTools(TForm1 &form);
+
+    /// The cursor on the graphs.
+    TGraphCursor *graphCursor() const { return m_cursor; }
+    /// Whether the graphs can be read now: the run has samples, its graphs are on show and
+    /// the motion does not advance (paused, or the next tick would lie past the end).
+    bool graphsReadable() const;
 
     /// Puts the run's table on the clipboard; with no samples the clipboard stays as it is.
     void copyRunTable();
@@ -37,4 +48,7 @@ public:
 private:
     TForm1 &m_form;
     HelpWindow *m_help = nullptr;
+    TGraphCursor *m_cursor = nullptr;
+    // The number of samples when the cursor last showed: a tick that adds one hides it.
+    int m_samplesShown = 0;
 };

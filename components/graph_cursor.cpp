@@ -1,0 +1,240 @@
+#include "graph_cursor.h"
+
+#include "paint_box.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The cursor is a blue line: the graphs draw black axes and red curves.
+const QColor cursorColour(0, 0, 255);
+constexpr int boxPadding = 4;
+constexpr int boxGap = 4;
+// The last samples of a full run stand just right of the 500 columns of a graph.
+constexpr int columnsBeyond = 2;
+
+} // namespace
+
+/// The surface the cursor is drawn on: a widget over the paint boxes that takes no mouse
+/// and no keyboard and paints only the line and the box, so the paint boxes show through.
+class TGraphCursor::Overlay : public QWidget {
+public:
+    explicit Overlay(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("GraphCursor"));
+        setAccessibleName(QStringLiteral("Werte am Cursor"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        QFont font = this->font();
+        font.setPixelSize(13);
+        setFont(font);
+    }
+
+    /// The line at column `x` down each of `spans`, and the box of `texts` beside it with
+    /// its top at `boxTop`, all in the overlay's coordinates.
+    void set(int x, const QList<QRect> &spans, const QStringList &texts, int boxTop)
+    {
+        m_x = x;
+        m_spans = spans;
+        m_texts = texts;
+        const QFontMetrics metrics(font());
+        int width = 0;
+        for (const QString &text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text));
+        const QSize box(width + 2 * boxPadding, int(texts.size()) * metrics.height() + 2 * boxPadding);
+        // Beside the line, on the side where the box fits.
+        int left = x + 1 + boxGap;
+        if (left + box.width() > this->width())
+            left = x - boxGap - box.width();
+        m_box = QRect(QPoint(std::max(left, 0), std::clamp(boxTop, 0, std::max(height() - box.height(), 0))), box);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (const QRect &span : m_spans)
+            painter.fillRect(QRect(m_x, span.top(), 1, span.height()), cursorColour);
+        painter.fillRect(m_box, palette().color(QPalette::ToolTipBase));
+        painter.setPen(Qt::black);
+        painter.drawRect(m_box.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::ToolTipText));
+        const QFontMetrics metrics(font());
+        int y = m_box.top() + boxPadding + metrics.ascent();
+        for (const QString &text : m_texts) {
+            painter.drawText(m_box.left() + boxPadding, y, text);
+            y += metrics.height();
+        }
+    }
+
+private:
+    int m_x = 0;
+    QList<QRect> m_spans;
+    QStringList m_texts;
+    QRect m_box;
+};
+
+TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObject *parent)
+    : QObject(parent)
+    , m_graphs(graphs)
+    , m_source(std::move(source))
+{
+    for (TPaintBox *graph : m_graphs) {
+        // Moves without a button pressed reach the paint box only while it tracks them.
+        graph->setMouseTracking(true);
+        graph->installEventFilter(this);
+    }
+}
+
+bool TGraphCursor::isShown() const
+{
+    return m_overlay && m_overlay->isVisible();
+}
+
+QWidget *TGraphCursor::overlay() const
+{
+    return m_overlay;
+}
+
+TPaintBox *TGraphCursor::graphOf(QObject *object) const
+{
+    for (TPaintBox *graph : m_graphs)
+        if (graph == object)
+            return graph;
+    return nullptr;
+}
+
+int TGraphCursor::sampleAt(int column) const
+{
+    return std::clamp(column, 1, std::max(m_source.count(), 1));
+}
+
+bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
+{
+    TPaintBox *graph = graphOf(watched);
+    if (!graph)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (!m_pinned && m_source.readable())
+            showAt(graph, sampleAt(static_cast<QMouseEvent *>(event)->position().toPoint().x()));
+        break;
+    case QEvent::Leave:
+        if (!m_pinned)
+            hide();
+        break;
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !m_source.readable())
+            break;
+        QWidget *focus = QApplication::focusWidget();
+        if (!graphOf(focus))
+            m_returnFocus = focus;
+        m_pinned = true;
+        showAt(graph, sampleAt(mouse->position().toPoint().x()));
+        graph->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+    case QEvent::KeyPress:
+        if (m_pinned)
+            return handleKey(static_cast<QKeyEvent *>(event));
+        break;
+    case QEvent::FocusOut: {
+        // The keyboard went elsewhere in the window (Tab, a click on a control): the pin
+        // goes with it. Another window in front (the help) leaves it as it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        if (m_pinned && !graphOf(QApplication::focusWidget())) {
+            m_pinned = false;
+            hide();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool TGraphCursor::handleKey(QKeyEvent *event)
+{
+    const int count = m_source.count();
+    int sample = m_sample;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        sample = std::max(sample - 1, 1);
+        break;
+    case Qt::Key_Right:
+        sample = std::min(sample + 1, count);
+        break;
+    case Qt::Key_Home:
+        sample = 1;
+        break;
+    case Qt::Key_End:
+        sample = count;
+        break;
+    case Qt::Key_Escape:
+        dismiss();
+        return true;
+    default:
+        return false;
+    }
+    if (!m_source.readable()) {
+        dismiss();
+        return true;
+    }
+    auto *graph = graphOf(QApplication::focusWidget());
+    showAt(graph ? graph : m_graphs.first(), sample);
+    return true;
+}
+
+void TGraphCursor::showAt(TPaintBox *graph, int sample)
+{
+    QWidget *parent = graph->parentWidget();
+    if (!m_overlay)
+        m_overlay = new Overlay(parent);
+    QRect bounds;
+    for (TPaintBox *each : m_graphs)
+        bounds |= each->geometry();
+    bounds.setRight(bounds.right() + columnsBeyond);
+    m_overlay->setGeometry(bounds);
+
+    m_sample = sample;
+    m_texts = m_source.texts(sample);
+    QList<QRect> spans;
+    for (TPaintBox *each : m_graphs)
+        spans << QRect(0, each->y() - bounds.y(), 1, each->height());
+    const int x = graph->x() - bounds.x() + sample;
+    m_overlay->set(x, spans, m_texts, graph->y() - bounds.y() + boxGap);
+    m_overlay->raise();
+    m_overlay->show();
+}
+
+void TGraphCursor::hide()
+{
+    if (m_overlay)
+        m_overlay->hide();
+}
+
+void TGraphCursor::dismiss()
+{
+    const bool hadKeyboard = graphOf(QApplication::focusWidget()) != nullptr;
+    m_pinned = false;
+    hide();
+    if (!hadKeyboard)
+        return;
+    QWidget *target = m_returnFocus;
+    m_returnFocus = nullptr;
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        QApplication::focusWidget()->clearFocus();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class TPaintBox;
+
+/// Reading values off graphs: a thin vertical cursor across a column of paint boxes and a
+/// small box of texts beside it, drawn above the paint boxes and never into them, so that
+/// what they show stays as it is and nothing of the cursor remains once it is hidden.
+///
+/// Sample k (1 … count) stands on column k of every paint box. The cursor follows the mouse
+/// over any of them; a left click pins it there and gives that paint box the keyboard (by
+/// click only: Tab passes it by as before). While pinned, Left and Right move it by one
+/// sample, Home and End jump to the first and the last; Escape unpins it and hands the
+/// keyboard back to the control that had it. Moving the mouse off the paint boxes hides an
+/// unpinned cursor.
+///
+/// Everything is asked for when needed: whether the cursor may show at all (`readable`),
+/// how many samples there are (`count`) and the texts for sample k (`texts`). Until the
+/// cursor first shows, it exists only as an event filter on the paint boxes: no widget,
+/// no pixel.
+///
+/// GUI thread only; must not outlive the paint boxes.
+class TGraphCursor : public QObject {
+    Q_OBJECT
+
+public:
+    struct Source {
+        std::function<bool()> readable;
+        std::function<int()> count;
+        std::function<QStringList(int)> texts;
+    };
+
+    /// A cursor over `graphs`, which must share one parent widget; the drawing surface
+    /// becomes a child of that widget when the cursor first shows.
+    TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObject *parent);
+
+    /// Whether the cursor shows now.
+    bool isShown() const;
+    /// Whether it is pinned by a click.
+    bool isPinned() const { return m_pinned; }
+    /// The sample it stands on (1 … count) while shown.
+    int sample() const { return m_sample; }
+    /// The texts of the box while shown.
+    QStringList texts() const { return m_texts; }
+    /// The widget the cursor is drawn on, once it has been shown; null before.
+    QWidget *overlay() const;
+
+    /// Hides the cursor and unpins it; a paint box that has the keyboard hands it back.
+    void dismiss();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Overlay;
+
+    TPaintBox *graphOf(QObject *object) const;
+    int sampleAt(int column) const;
+    void showAt(TPaintBox *graph, int sample);
+    void hide();
+    bool handleKey(QKeyEvent *event);
+
+    QList<TPaintBox *> m_graphs;
+    Source m_source;
+    Overlay *m_overlay = nullptr;
+    bool m_pinned = false;
+    int m_sample = 0;
+    QStringList m_texts;
+    // The control that had the keyboard before a click pinned the cursor.
+    QPointer<QWidget> m_returnFocus;
+};

@@ -1,0 +1,270 @@
+// Reading a run off the graphs with the mouse and the keys of the real window: the cursor's
+// values against what the readouts showed at each tick, when it shows and when it hides,
+// and that the graphs' pixels never change for it.
+#include "graph_cursor.h"
+#include "open_window.h"
+#include "run_state.h"
+#include "teacher_tools.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace {
+
+/// Copies of the three graphs' pixels.
+std::vector<uint32_t> pixelsOf(const TForm1 &form)
+{
+    std::vector<uint32_t> pixels;
+    for (const TPaintBox *graph : { form.Bild1, form.Bild2, form.Bild3 }) {
+        const DrawingSurface &surface = graph->canvas();
+        pixels.insert(pixels.end(), surface.bits(), surface.bits() + surface.width() * surface.height());
+    }
+    return pixels;
+}
+
+class GraphCursor : public OpenWindow {
+protected:
+    TGraphCursor *cursor() const { return form->findChild<TeacherTools *>()->graphCursor(); }
+
+    void hover(TPaintBox *graph, int x, int y = 40) { QTest::mouseMove(graph, QPoint(x, y)); }
+    /// The mouse over the window's background, right of the graphs and left of the slider.
+    void hoverOffTheGraphs() { QTest::mouseMove(form->clientArea(), QPoint(580, 250)); }
+    void clickOn(TPaintBox *graph, int x, int y = 40)
+    {
+        QTest::mouseClick(graph, Qt::LeftButton, {}, QPoint(x, y));
+    }
+    void key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    /// A fresh window, as the program opens it, for the next row of a table.
+    void reopen()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    /// A run at 3 m/s² to tick 60, then -4 m/s² to tick `last`; what the readouts showed
+    /// at each tick is kept, by sample.
+    void run(int last)
+    {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(form->Speed, Qt::Key_Up);
+        form->B_Start->click();
+        readouts.assign(1, {});
+        while (Motion.n < last) {
+            if (Motion.n == 60)
+                for (int i = 0; i < 7; ++i)
+                    QTest::keyClick(form->Speed, Qt::Key_Down);
+            ticks(1);
+            readouts.push_back({ form->L_Zeit->caption(), form->L_Ort->caption(),
+                form->L_Geschwindigkeit->caption(), form->L_Beschleunigung->caption() });
+        }
+    }
+    void runAndPause(int last)
+    {
+        run(last);
+        form->B_Stop->click();
+        ASSERT_EQ(runStateOf(*form), RunState::Paused);
+    }
+
+    /// Whether the cursor's line is drawn at sample k in all three graphs of the window.
+    bool lineAt(int k) const
+    {
+        settle();
+        const QImage picture = form->clientArea()->grab().toImage();
+        for (const TPaintBox *graph : { form->Bild1, form->Bild2, form->Bild3 })
+            if (picture.pixel(graph->x() + k, graph->y() + 100) != qRgb(0, 0, 255))
+                return false;
+        return true;
+    }
+
+    std::vector<QStringList> readouts;
+};
+
+TEST_F(GraphCursor, NothingOfItBeforeARunHasSamples)
+{
+    hover(form->Bild1, 100);
+    clickOn(form->Bild2, 100);
+    EXPECT_EQ(cursor()->overlay(), nullptr) << "not even a hidden widget";
+    EXPECT_EQ(QApplication::focusWidget(), form->B_Start);
+}
+
+TEST_F(GraphCursor, ShowsWhatTheReadoutsShowedAtThatSample)
+{
+    runAndPause(150);
+    const struct {
+        const char *where;
+        TPaintBox *graph;
+        int column;
+        int sample;
+    } points[] = {
+        { "position graph", form->Bild1, 10, 10 },
+        { "velocity graph", form->Bild2, 61, 61 },
+        { "acceleration graph", form->Bild3, 149, 149 },
+        { "the axis column shows the first sample", form->Bild1, 0, 1 },
+        { "right of the curve: the last sample", form->Bild2, 400, 150 },
+    };
+    for (const auto &point : points) {
+        SCOPED_TRACE(point.where);
+        hover(point.graph, point.column);
+        ASSERT_TRUE(cursor()->isShown());
+        EXPECT_EQ(cursor()->sample(), point.sample);
+        EXPECT_EQ(cursor()->texts(), readouts[point.sample]);
+        EXPECT_TRUE(lineAt(point.sample));
+    }
+    // Literal texts of one sample, in both separators.
+    hover(form->Bild1, 58);
+    EXPECT_EQ(cursor()->texts(),
+        QStringList({ "t = 5,7 s", "s(t) = 50,45 m", "v(t) = 17,10 m/s",
+            QString::fromUtf8("a(t) = 3 m/s²") }));
+    qputenv("LC_ALL", "en_US.UTF-8");
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(form.get(), &change);
+    hover(form->Bild1, 57);
+    hover(form->Bild1, 58);
+    EXPECT_EQ(cursor()->texts(),
+        QStringList({ "t = 5.7 s", "s(t) = 50.45 m", "v(t) = 17.10 m/s",
+            QString::fromUtf8("a(t) = 3 m/s²") }));
+
+    hoverOffTheGraphs();
+    EXPECT_FALSE(cursor()->isShown());
+}
+
+TEST_F(GraphCursor, DrawnAboveTheGraphsNeverIntoThem)
+{
+    runAndPause(120);
+    settle();
+    const std::vector<uint32_t> graphs = pixelsOf(*form);
+    const QImage window = form->grab().toImage();
+    hover(form->Bild2, 70);
+    ASSERT_TRUE(lineAt(70));
+    EXPECT_EQ(pixelsOf(*form), graphs);
+    clickOn(form->Bild3, 30);
+    key(Qt::Key_End);
+    ASSERT_TRUE(lineAt(120));
+    EXPECT_EQ(pixelsOf(*form), graphs);
+    key(Qt::Key_Escape);
+    hoverOffTheGraphs();
+    settle();
+    EXPECT_EQ(pixelsOf(*form), graphs);
+    EXPECT_EQ(form->grab().toImage(), window) << "nothing of the cursor remains";
+}
+
+TEST_F(GraphCursor, PinnedByAClickMovedByTheKeys)
+{
+    runAndPause(90);
+    ASSERT_EQ(QApplication::focusWidget(), form->B_Start);
+    clickOn(form->Bild2, 40);
+    EXPECT_TRUE(cursor()->isPinned());
+    EXPECT_EQ(QApplication::focusWidget(), form->Bild2) << "the click gives the graph the keys";
+    hover(form->Bild1, 70);
+    EXPECT_EQ(cursor()->sample(), 40) << "a pinned cursor stays";
+    const struct {
+        Qt::Key key;
+        int sample;
+    } steps[] = { { Qt::Key_Right, 41 }, { Qt::Key_Left, 40 }, { Qt::Key_Left, 39 },
+        { Qt::Key_End, 90 }, { Qt::Key_Right, 90 }, { Qt::Key_Home, 1 }, { Qt::Key_Left, 1 } };
+    for (const auto &step : steps) {
+        key(step.key);
+        EXPECT_EQ(cursor()->sample(), step.sample);
+        EXPECT_EQ(cursor()->texts(), readouts[step.sample]);
+    }
+    EXPECT_TRUE(lineAt(1));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(cursor()->isShown());
+    EXPECT_FALSE(cursor()->isPinned());
+    EXPECT_EQ(QApplication::focusWidget(), form->B_Start) << "the keys go back where they were";
+}
+
+TEST_F(GraphCursor, TabStillCyclesOnlyTheControls)
+{
+    runAndPause(30);
+    form->Speed->setFocus();
+    clickOn(form->Bild1, 20);
+    ASSERT_EQ(QApplication::focusWidget(), form->Bild1);
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(cursor()->isShown()) << "the pin goes with the keyboard";
+    QList<QWidget *> visited;
+    for (int i = 0; i < 8; ++i) {
+        visited << QApplication::focusWidget();
+        key(Qt::Key_Tab);
+    }
+    for (QWidget *widget : visited)
+        EXPECT_EQ(qobject_cast<TPaintBox *>(widget), nullptr) << widget->objectName().toStdString();
+    EXPECT_TRUE(visited.contains(form->B_Start) && visited.contains(form->Speed)
+        && visited.contains(form->B_Stop) && visited.contains(form->B_Exit));
+
+    // Escape gives the keys back to the control that had them before the click.
+    form->Speed->setFocus();
+    clickOn(form->Bild3, 20);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), form->Speed);
+}
+
+TEST_F(GraphCursor, OnlyWhileTheMotionStandsStill)
+{
+    run(40);
+    hover(form->Bild1, 20);
+    EXPECT_FALSE(cursor()->isShown()) << "running";
+    clickOn(form->Bild1, 20);
+    EXPECT_FALSE(cursor()->isShown());
+    EXPECT_NE(QApplication::focusWidget(), form->Bild1);
+
+    // Past the end of the run the timer still ticks, but nothing moves.
+    untilTick(501);
+    ASSERT_EQ(runStateOf(*form), RunState::Running);
+    clickOn(form->Bild2, 499);
+    ASSERT_TRUE(cursor()->isShown());
+    key(Qt::Key_End);
+    EXPECT_EQ(cursor()->sample(), 501);
+    EXPECT_TRUE(lineAt(501)) << "the last samples stand just right of the graphs";
+    emit form->Timer1->timer();
+    EXPECT_TRUE(cursor()->isShown()) << "a tick that moves nothing leaves it";
+    form->B_Stop->click();
+    EXPECT_TRUE(cursor()->isShown()) << "pausing an ended run leaves it";
+    form->B_Stop->click();
+    EXPECT_FALSE(cursor()->isShown()) << "Clear";
+    hover(form->Bild2, 100);
+    EXPECT_FALSE(cursor()->isShown()) << "the graphs are wiped: nothing to read";
+}
+
+TEST_F(GraphCursor, EveryActionThatMovesOnHidesIt)
+{
+    const struct {
+        const char *action;
+        bool pinned;
+        void (*act)(TForm1 &);
+    } actions[] = {
+        { "weiter", true, [](TForm1 &f) { f.B_Start->click(); } },
+        { "weiter by the mouse", false, [](TForm1 &f) {
+             QTest::mouseClick(f.B_Start, Qt::LeftButton); } },
+        { "Clear", true, [](TForm1 &f) { f.B_Stop->click(); } },
+        { "slider", true, [](TForm1 &f) { QTest::keyClick(f.Speed, Qt::Key_Down); } },
+        { "slider at its end", true, [](TForm1 &f) {
+             QTest::keyClick(f.Speed, Qt::Key_End);
+             QTest::keyClick(f.Speed, Qt::Key_End); } },
+        { "a tick that moves the car", true, [](TForm1 &f) { emit f.Timer1->timer(); } },
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.action);
+        reopen();
+        runAndPause(25);
+        settle();
+        const QImage before = form->grab().toImage();
+        if (action.pinned)
+            clickOn(form->Bild2, 12);
+        else
+            hover(form->Bild2, 12);
+        ASSERT_TRUE(cursor()->isShown());
+        action.act(*form);
+        EXPECT_FALSE(cursor()->isShown());
+        EXPECT_FALSE(cursor()->isPinned());
+        EXPECT_NE(QApplication::focusWidget(), form->Bild2);
+        if (std::string(action.action) == "weiter") {
+            settle();
+            EXPECT_EQ(form->grab().toImage().copy(form->Bild1->geometry()),
+                before.copy(form->Bild1->geometry()));
+        }
+    }
+}
+
+} // namespace
