@@ -47,12 +47,15 @@ public:
         int width = 0;
         for (const QString &text : texts)
             width = std::max(width, metrics.horizontalAdvance(text));
-        const QSize box(width + 2 * boxPadding, int(texts.size()) * metrics.height() + 2 * boxPadding);
+        const QSize box(
+            width + 2 * boxPadding, int(texts.size()) * metrics.height() + 2 * boxPadding);
         // Beside the line, on the side where the box fits.
         int left = x + 1 + boxGap;
         if (left + box.width() > this->width())
             left = x - boxGap - box.width();
-        m_box = QRect(QPoint(std::max(left, 0), std::clamp(boxTop, 0, std::max(height() - box.height(), 0))), box);
+        m_box = QRect(
+            QPoint(std::max(left, 0), std::clamp(boxTop, 0, std::max(height() - box.height(), 0))),
+            box);
         update();
     }
 
@@ -82,9 +85,7 @@ private:
 };
 
 TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObject *parent)
-    : QObject(parent)
-    , m_graphs(graphs)
-    , m_source(std::move(source))
+    : QObject(parent), m_graphs(graphs), m_source(std::move(source))
 {
     for (TPaintBox *graph : m_graphs) {
         // Moves without a button pressed reach the paint box only while it tracks them.

@@ -111,6 +111,7 @@ QImage TeacherTools::graphsPicture() const
     picture.fill(QColor::fromRgb(m_form.Bild1->canvas().background()));
     QPainter painter(&picture);
     for (const TPaintBox *graph : graphs)
-        painter.drawImage(graph->geometry().topLeft() - bounds.topLeft(), pictureOf(graph->canvas()));
+        painter.drawImage(
+            graph->geometry().topLeft() - bounds.topLeft(), pictureOf(graph->canvas()));
     return picture;
 }

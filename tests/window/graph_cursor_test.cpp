@@ -2,6 +2,7 @@
 // values against what the readouts showed at each tick, when it shows and when it hides,
 // and that the graphs' pixels never change for it.
 #include "graph_cursor.h"
+#include "help_window.h"
 #include "open_window.h"
 #include "run_state.h"
 #include "teacher_tools.h"
@@ -18,7 +19,8 @@ std::vector<uint32_t> pixelsOf(const TForm1 &form)
     std::vector<uint32_t> pixels;
     for (const TPaintBox *graph : { form.Bild1, form.Bild2, form.Bild3 }) {
         const DrawingSurface &surface = graph->canvas();
-        pixels.insert(pixels.end(), surface.bits(), surface.bits() + surface.width() * surface.height());
+        pixels.insert(
+            pixels.end(), surface.bits(), surface.bits() + surface.width() * surface.height());
     }
     return pixels;
 }
@@ -200,6 +202,24 @@ TEST_F(GraphCursor, TabStillCyclesOnlyTheControls)
     EXPECT_EQ(QApplication::focusWidget(), form->Speed);
 }
 
+TEST_F(GraphCursor, StaysPinnedWhileTheHelpIsOpen)
+{
+    runAndPause(50);
+    clickOn(form->Bild1, 25);
+    ASSERT_TRUE(cursor()->isPinned());
+    key(Qt::Key_F1);
+    HelpWindow *help = form->findChild<TeacherTools *>()->helpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
+    EXPECT_TRUE(cursor()->isPinned()) << "another window in front takes nothing away";
+    QTest::keyClick(help, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form->Bild1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(cursor()->sample(), 26);
+    EXPECT_TRUE(lineAt(26));
+}
+
 TEST_F(GraphCursor, OnlyWhileTheMotionStandsStill)
 {
     run(40);
@@ -235,13 +255,15 @@ TEST_F(GraphCursor, EveryActionThatMovesOnHidesIt)
         void (*act)(TForm1 &);
     } actions[] = {
         { "weiter", true, [](TForm1 &f) { f.B_Start->click(); } },
-        { "weiter by the mouse", false, [](TForm1 &f) {
-             QTest::mouseClick(f.B_Start, Qt::LeftButton); } },
+        { "weiter by the mouse", false,
+            [](TForm1 &f) { QTest::mouseClick(f.B_Start, Qt::LeftButton); } },
         { "Clear", true, [](TForm1 &f) { f.B_Stop->click(); } },
         { "slider", true, [](TForm1 &f) { QTest::keyClick(f.Speed, Qt::Key_Down); } },
-        { "slider at its end", true, [](TForm1 &f) {
-             QTest::keyClick(f.Speed, Qt::Key_End);
-             QTest::keyClick(f.Speed, Qt::Key_End); } },
+        { "slider at its end", true,
+            [](TForm1 &f) {
+                QTest::keyClick(f.Speed, Qt::Key_End);
+                QTest::keyClick(f.Speed, Qt::Key_End);
+            } },
         { "a tick that moves the car", true, [](TForm1 &f) { emit f.Timer1->timer(); } },
     };
     for (const auto &action : actions) {
