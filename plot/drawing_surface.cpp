@@ -1,6 +1,7 @@
 #include "drawing_surface.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -104,7 +105,10 @@ void DrawingSurface::moveTo(int x, int y)
 
 void DrawingSurface::lineTo(int x, int y)
 {
-    drawLine(m_penX, m_penY, x, y);
+    if (contains(m_penX, m_penY) && contains(x, y))
+        drawInside(m_penX, m_penY, x, y);
+    else
+        drawLine(m_penX, m_penY, x, y);
     m_penX = x;
     m_penY = y;
 }
@@ -137,7 +141,8 @@ void DrawingSurface::forgetChanges()
     m_dirtyBottom = INT_MIN;
 }
 
-void DrawingSurface::paint(int x, int y)
+// Inline: the walk of a line calls it for every pixel, over two million in a run.
+inline void DrawingSurface::paint(int x, int y)
 {
     uint32_t &pixel = m_bits[index(x, y)];
     const uint32_t colour = opaque | m_pen;
@@ -194,17 +199,10 @@ void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     constexpr int64_t narrow = int64_t { 1 } << 29;
     const bool fits = n < narrow && majorStart > -narrow && majorStart < narrow
         && minorStart > -narrow && minorStart < narrow;
-    // Most lines of the graphs lie wholly inside the area, though. With both ends inside,
-    // so is every pixel between them: the walk is the whole line from step 0 on, where the
-    // offset is 0 and the remainder n - t. That is what the clipping finds for such a
-    // line, without its divisions.
-    const bool inside = x0 >= 0 && x0 < m_width && x1 >= 0 && x1 < m_width && y0 >= 0
-        && y0 < m_height && y1 >= 0 && y1 < m_height;
-    const Walk walk = inside ? Walk { 0, n, 0, n - (minorDirection > 0 ? 1 : 0) }
-        : fits ? clipWalk<int64_t>(majorStart, majorDirection, majorLimit, minorStart,
-                     minorDirection, minorLimit, n, m)
-               : clipWalk<Wide>(majorStart, majorDirection, majorLimit, minorStart,
-                     minorDirection, minorLimit, n, m);
+    const Walk walk = fits ? clipWalk<int64_t>(majorStart, majorDirection, majorLimit, minorStart,
+                          minorDirection, minorLimit, n, m)
+                           : clipWalk<Wide>(majorStart, majorDirection, majorLimit, minorStart,
+                               minorDirection, minorLimit, n, m);
 
     int64_t offset = walk.offset;
     int64_t error = walk.error;
@@ -213,15 +211,39 @@ void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     int64_t major = majorStart + majorDirection * walk.first;
     for (int64_t step = 0; step < walk.count; ++step) {
         const int64_t minor = minorStart + minorDirection * offset;
-        if (flat)
-            paint(static_cast<int>(major), static_cast<int>(minor));
-        else
-            paint(static_cast<int>(minor), static_cast<int>(major));
+        paint(static_cast<int>(flat ? major : minor), static_cast<int>(flat ? minor : major));
         major += majorDirection;
         error += errorStep;
         if (error >= errorLimit) {
             error -= errorLimit;
             ++offset;
+        }
+    }
+}
+
+// Most lines of the graphs lie wholly inside their area. With both ends inside, so is every
+// pixel between them, and the walk is the whole line from step 0 on: offset 0, remainder
+// n - t, what the clipping of drawLine finds for such a line, without its divisions and
+// 128-bit set-up. Lengths and remainders stay below 2^33, so int64_t holds them.
+void DrawingSurface::drawInside(int x0, int y0, int x1, int y1)
+{
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    const bool flat = std::abs(dx) >= std::abs(dy);
+    const int64_t n = flat ? std::abs(dx) : std::abs(dy);
+    const int64_t m = flat ? std::abs(dy) : std::abs(dx);
+    const int majorStep = (flat ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (flat ? dy : dx) < 0 ? -1 : 1;
+    int major = flat ? x0 : y0;
+    int minor = flat ? y0 : x0;
+    int64_t error = n - (minorStep > 0 ? 1 : 0);
+    for (int64_t step = 0; step < n; ++step) {
+        paint(flat ? major : minor, flat ? minor : major);
+        major += majorStep;
+        error += 2 * m;
+        if (error >= 2 * n) {
+            error -= 2 * n;
+            minor += minorStep;
         }
     }
 }

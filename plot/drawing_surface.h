@@ -69,9 +69,11 @@ private:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)
             + static_cast<std::size_t>(x);
     }
+    bool contains(int x, int y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
     void paint(int x, int y);
     void forgetChanges();
     void drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void drawInside(int x0, int y0, int x1, int y1);
 
     int m_width;
     int m_height;
