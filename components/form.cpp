@@ -243,7 +243,7 @@ void TForm::toggleFullScreen()
 
 int TForm::outerWidth() const
 {
-    return frameGeometry().width();
+    return frameGeometry().width() * 100 / m_zoomPercent;
 }
 
 void TForm::applyOuterSize()

@@ -34,8 +34,13 @@ public:
 
     /// Places the window by its outer rectangle, frame included.
     void setOuterBounds(int left, int top, int width, int height);
-    /// The current outer width, frame included, following any resizing by the user.
+    /// The current outer width, frame included, following any resizing by the user, in
+    /// logical pixels: divided by the zoom.
     int outerWidth() const;
+
+    /// The projector zoom in percent (`TZoom`); 100 unless zoomed.
+    int zoomPercent() const { return m_zoomPercent; }
+    void setZoomPercent(int percent) { m_zoomPercent = percent; }
 
     /// Full screen on, or off again to the state from before (F11).
     void toggleFullScreen();
@@ -75,6 +80,7 @@ private:
     QSize m_appliedClientSize;
     bool m_outerSizeApplies = false;
     Qt::WindowStates m_stateBeforeFullScreen;
+    int m_zoomPercent = 100;
     bool m_updatingRange = false;
     int m_alignDisabled = 0;
     bool m_rangeOutdated = false;

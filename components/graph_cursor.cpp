@@ -135,7 +135,9 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton || !m_source.readable())
             break;
-        QWidget *focus = QApplication::focusWidget();
+        // The window's own record of its focus: inside a zoomed view the application's
+        // focus widget is the view itself.
+        QWidget *focus = graph->window()->focusWidget();
         if (!graphOf(focus))
             m_returnFocus = focus;
         m_pinned = true;
@@ -145,7 +147,7 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress:
         if (m_pinned)
-            return handleKey(static_cast<QKeyEvent *>(event));
+            return handleKey(graph, static_cast<QKeyEvent *>(event));
         break;
     case QEvent::FocusOut: {
         // The keyboard went elsewhere in the window (Tab, a click on a control): the pin
@@ -153,7 +155,7 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
-        if (m_pinned && !graphOf(QApplication::focusWidget())) {
+        if (m_pinned && !focusedGraph()) {
             m_pinned = false;
             hide();
         }
@@ -165,7 +167,15 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-bool TGraphCursor::handleKey(QKeyEvent *event)
+TPaintBox *TGraphCursor::focusedGraph() const
+{
+    for (TPaintBox *graph : m_graphs)
+        if (graph->hasFocus())
+            return graph;
+    return nullptr;
+}
+
+bool TGraphCursor::handleKey(TPaintBox *graph, QKeyEvent *event)
 {
     const int count = m_source.count();
     int sample = m_sample;
@@ -192,8 +202,7 @@ bool TGraphCursor::handleKey(QKeyEvent *event)
         dismiss();
         return true;
     }
-    auto *graph = graphOf(QApplication::focusWidget());
-    showAt(graph ? graph : m_graphs.first(), sample);
+    showAt(graph, sample);
     return true;
 }
 
@@ -227,15 +236,15 @@ void TGraphCursor::hide()
 
 void TGraphCursor::dismiss()
 {
-    const bool hadKeyboard = graphOf(QApplication::focusWidget()) != nullptr;
+    TPaintBox *focused = focusedGraph();
     m_pinned = false;
     hide();
-    if (!hadKeyboard)
+    if (!focused)
         return;
     QWidget *target = m_returnFocus;
     m_returnFocus = nullptr;
     if (target && target->isVisible() && target->isEnabled())
         target->setFocus(Qt::OtherFocusReason);
     else
-        QApplication::focusWidget()->clearFocus();
+        focused->clearFocus();
 }

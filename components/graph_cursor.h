@@ -64,7 +64,8 @@ private:
     int sampleAt(int column) const;
     void showAt(TPaintBox *graph, int sample);
     void hide();
-    bool handleKey(QKeyEvent *event);
+    TPaintBox *focusedGraph() const;
+    bool handleKey(TPaintBox *graph, QKeyEvent *event);
 
     QList<TPaintBox *> m_graphs;
     Source m_source;

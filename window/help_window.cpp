@@ -20,6 +20,9 @@ const Section sections[] = {
         {
             { "Strg+C", "Messwerte des Laufs als Tabelle kopieren (t, s, v, a)" },
             { "Strg+Umschalt+C", "die drei Graphen als Bild kopieren" },
+            { "Strg+Plus / Strg+Minus", "größer / kleiner für den Beamer (100 bis 300 %)" },
+            { "Strg+Mausrad", "ebenso" },
+            { "Strg+0", "wieder 100 %" },
             { "F11", "Vollbild ein und aus" },
             { "F1", "diese Hilfe; Esc schließt sie" },
         } },

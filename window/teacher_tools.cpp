@@ -6,6 +6,7 @@
 #include "regional_settings.h"
 #include "run_table.h"
 #include "tick.h"
+#include "zoom.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,7 +32,8 @@ QString text(const std::string &utf8)
 TeacherTools::TeacherTools(TForm1 &form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("TeacherTools"));
-    const auto shortcut = [this](QKeySequence keys, void (TeacherTools::*action)()) {
+    m_zoom = new TZoom(m_form);
+    const auto shortcut = [this](QKeySequence keys, auto action) {
         auto *key = new QShortcut(keys, &m_form);
         key->setContext(Qt::WindowShortcut);
         connect(key, &QShortcut::activated, this, action);
@@ -39,6 +41,12 @@ TeacherTools::TeacherTools(TForm1 &form) : QObject(&form), m_form(form)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &TeacherTools::copyRunTable);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TeacherTools::copyGraphs);
     shortcut(QKeySequence(Qt::Key_F1), &TeacherTools::showHelp);
+    // Ctrl+Plus as typed on a German keyboard, and Ctrl+= where + lies on the = key.
+    for (QKeySequence keys :
+        { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) })
+        shortcut(keys, [this] { m_zoom->zoomIn(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { m_zoom->zoomOut(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_zoom->reset(); });
 
     TGraphCursor::Source source;
     source.readable = [this] { return graphsReadable(); };

@@ -5,6 +5,7 @@
 
 class HelpWindow;
 class TGraphCursor;
+class TZoom;
 class TForm1;
 
 /// What a teacher may use beyond the lesson itself, all of it out of sight until asked for
@@ -13,6 +14,8 @@ class TForm1;
 /// - Ctrl+C copies the recorded samples of the run as a table for a spreadsheet.
 /// - Ctrl+Shift+C copies the three graphs as one picture, pixel for pixel.
 /// - F1 opens a small window that lists the keys; Escape closes it.
+/// - Ctrl+Plus, Ctrl+Minus and Ctrl+0 (and Ctrl with the mouse wheel) zoom the window for
+///   the projector: 100, 125, 150, 200, 250, 300 %.
 /// - While the motion stands still (paused, or a run past its end) the graphs can be read:
 ///   a cursor with the values of the sample under the mouse, pinned by a click, moved by
 ///   the arrow keys. "Start", "weiter", "Clear", a tick that moves the car or a change of
@@ -25,6 +28,8 @@ class TeacherTools : public QObject {
 public:
     explicit TeacherTools(TForm1 &form);
 
+    /// The projector zoom.
+    TZoom *zoom() const { return m_zoom; }
     /// The cursor on the graphs.
     TGraphCursor *graphCursor() const { return m_cursor; }
     /// Whether the graphs can be read now: the run has samples, its graphs are on show and
@@ -49,6 +54,7 @@ private:
     TForm1 &m_form;
     HelpWindow *m_help = nullptr;
     TGraphCursor *m_cursor = nullptr;
+    TZoom *m_zoom = nullptr;
     // The number of samples when the cursor last showed: a tick that adds one hides it.
     int m_samplesShown = 0;
 };

@@ -33,9 +33,9 @@ TEST_F(Help, ListsEveryKeyInGerman)
     ASSERT_TRUE(becomesActive(help()));
     EXPECT_EQ(help()->windowTitle(), "Hilfe: Tasten");
     const QString text = HelpWindow::text();
-    for (const char *line :
-        { "Strg+C", "Strg+Umschalt+C", "F11", "F1", "Esc", "Pos1 / Ende", "Schubkraftregler",
-            "1 m/s² mehr", "1 m/s² weniger", "+10 m/s²", "Messung", "Tab", "Leertaste" })
+    for (const char *line : { "Strg+C", "Strg+Umschalt+C", "Strg+Plus", "Strg+Minus", "Strg+0",
+             "Strg+Mausrad", "F11", "F1", "Esc", "Pos1 / Ende", "Schubkraftregler", "1 m/s² mehr",
+             "1 m/s² weniger", "+10 m/s²", "Messung", "Tab", "Leertaste" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
     EXPECT_LT(help()->width(), form->width()) << "a small window";
 }
