@@ -97,7 +97,7 @@ TEST_F(Zoom, StepsByKeysAndWheel)
     } steps[] = { { "Ctrl+Plus", 125 }, { "Ctrl+Plus", 150 }, { "Ctrl+=", 200 },
         { "Ctrl+Plus", 250 }, { "Ctrl+Plus", 300 }, { "Ctrl+Plus", 300 }, { "Ctrl+Minus", 250 },
         { "wheel down", 200 }, { "wheel up", 250 }, { "Ctrl+0", 100 }, { "Ctrl+Minus", 100 },
-        { "wheel up", 125 } };
+        { "wheel up", 125 }, { "Ctrl+keypad Plus", 150 }, { "Ctrl+keypad Minus", 125 } };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.input);
         const QString input = QString::fromLatin1(step.input);
@@ -109,6 +109,10 @@ TEST_F(Zoom, StepsByKeysAndWheel)
             press(Qt::Key_Minus);
         else if (input == "Ctrl+0")
             press(Qt::Key_0);
+        else if (input.startsWith("Ctrl+keypad"))
+            QTest::keyClick(QApplication::focusWidget(),
+                input.endsWith("Plus") ? Qt::Key_Plus : Qt::Key_Minus,
+                Qt::ControlModifier | Qt::KeypadModifier);
         else
             wheel(form->Speed, input == "wheel up" ? 120 : -120);
         EXPECT_EQ(zoom()->percent(), step.percent);
