@@ -171,7 +171,11 @@ void TZoom::resizeWindow(int from, int to)
     // is the logical outer size again (808 px at every step).
     const QRect frame = m_form.frameGeometry();
     const QSize margins = frame.size() - m_form.size();
-    QSize size = frame.size() * 100 / from * to / 100 - margins;
+    // Unless the user has resized the window since the last zoom, the outer size at 100 % is
+    // the one from before: at a large zoom the screen may have cut the window short.
+    if (m_unzoomedOuterSize.isEmpty() || m_form.size() != m_sizeGiven)
+        m_unzoomedOuterSize = frame.size() * 100 / from;
+    QSize size = m_unzoomedOuterSize * to / 100 - margins;
     QPoint topLeft = frame.topLeft();
     if (const QScreen *screen = m_form.screen()) {
         const QRect available = screen->availableGeometry();
@@ -183,6 +187,7 @@ void TZoom::resizeWindow(int from, int to)
             std::min(topLeft.y(), available.bottom() + 1 - size.height() - margins.height())));
     }
     m_form.resize(size);
+    m_sizeGiven = size;
     if (topLeft != frame.topLeft())
         m_form.move(topLeft);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 
 class QGraphicsProxyWidget;
 class QGraphicsScene;
@@ -53,4 +54,8 @@ private:
     QGraphicsView *m_view = nullptr;
     QGraphicsScene *m_scene = nullptr;
     QGraphicsProxyWidget *m_proxy = nullptr;
+    // The window's outer size at 100 %, and the size the zoom last gave it: a size cut to
+    // the screen at a large zoom must not shrink the window on the way back.
+    QSize m_unzoomedOuterSize;
+    QSize m_sizeGiven;
 };

@@ -3,6 +3,8 @@
 // ticks are delivered by calling Timer1Timer directly.
 #include "open_window.h"
 #include "run_state.h"
+#include "teacher_tools.h"
+#include "zoom.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -92,6 +94,38 @@ TEST_F(Classroom, F11TogglesFullScreenAndBackToTheStateBefore)
     EXPECT_TRUE(form->isFullScreen());
     EXPECT_EQ(form->Speed->position(), 0);
     EXPECT_EQ(runStateOf(*form), RunState::Idle);
+}
+
+TEST_F(Classroom, ZoomedBeyondTheScreenAndBackTheWindowHasItsSizeAgain)
+{
+    TZoom *zoom = form->findChild<TeacherTools *>()->zoom();
+    const QRect available = form->screen()->availableGeometry();
+    zoom->setPercent(300); // 2424 × 1740 does not fit: cut to the screen
+    answer();
+    EXPECT_LE(outerSize().width(), available.width());
+    EXPECT_LE(outerSize().height(), available.height());
+    zoom->setPercent(200);
+    zoom->reset();
+    answer();
+    EXPECT_EQ(outerSize(), QSize(808, 580));
+
+    // Full screen and back while zoomed: back at 100 % it is the window from before.
+    zoom->setPercent(200);
+    press(Qt::Key_F11);
+    answer();
+    press(Qt::Key_F11);
+    answer();
+    zoom->reset();
+    answer();
+    EXPECT_EQ(outerSize(), QSize(808, 580));
+
+    // Resized by the user while zoomed: that size counts from then on.
+    zoom->setPercent(200);
+    form->resize(700, 500);
+    const QSize resized = outerSize();
+    zoom->reset();
+    answer();
+    EXPECT_EQ(outerSize(), resized / 2);
 }
 
 // Run on the test screen of 1024 × 768, and again (see CMakeLists.txt) on a 640 × 480 screen
