@@ -2,7 +2,8 @@
 # The teacher's keys in the real program under Xvfb with openbox: F1 opens the list of keys
 # and Escape closes it; Ctrl+Plus, Ctrl with the wheel and Ctrl+0 zoom the window's outer
 # size; after a short run and "Stop" the mouse over a graph brings the blue cursor across
-# all three graphs, a click pins it, Right moves it, Escape lets it go.
+# all three graphs, a click pins it, Right moves it, Escape lets it go; Ctrl+C puts the run
+# on the clipboard as a table.
 set -euo pipefail
 program="$1"
 title="Simulation von Bewegungen"
@@ -103,6 +104,18 @@ wait_for "cursor_at 29" yes || fail "Right did not move the cursor"
 xdotool key Escape
 wait_for "cursor_at 29" no || fail "Escape did not take the cursor away"
 echo "the cursor follows the mouse, is pinned by a click, moved by Right, let go by Escape"
+
+# Ctrl+C puts the run on the X clipboard as a table, comma as separator (de_DE).
+xdotool key ctrl+c
+sleep 0.3
+table=$(timeout 5 xclip -o -selection clipboard) || fail "nothing on the clipboard"
+header=$(printf 't in s\ts in m\tv in m/s\ta in m/s\xc2\xb2')
+[ "$(sed -n 1p <<<"$table")" = "$header" ] || fail "table header '$(sed -n 1p <<<"$table")'"
+[ "$(sed -n 2p <<<"$table")" = "$(printf '0\t0,00\t0,00\t3')" ] ||
+    fail "first row '$(sed -n 2p <<<"$table")'"
+[[ "$(sed -n 3p <<<"$table")" == "$(printf '0,1\t')"*"$(printf '\t0,30\t3')" ]] ||
+    fail "second row '$(sed -n 3p <<<"$table")'"
+echo "Ctrl+C: $(($(wc -l <<<"$table") - 1)) rows on the clipboard"
 
 # "Exit" lies at 696, 512 (75 × 25) in the client area.
 xdotool mousemove --window "$window" 733 524 click 1
