@@ -5,6 +5,7 @@
 #include "regional_settings.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -370,5 +371,48 @@ void TForm::updateScrollRange()
     // The client area is exactly as large as its visible components reach, so the scroll
     // area shows a bar exactly while they reach beyond its viewport.
     m_clientArea->resize(std::max(right, 1), std::max(bottom, 1));
+    settleScrollArea();
     m_updatingRange = false;
+}
+
+void TForm::settleScrollArea()
+{
+    // A new range makes the scroll area show or hide its bars in a queued call; that
+    // resizes its viewport, which changes the range again and queues another call, and a
+    // bar that came or went has the area lay itself out once more in a posted event. Left
+    // to the event loop, the later ones of these arrive after the window was repainted and
+    // each raises the bars again, which repaints the window a second time (in a run at
+    // a = 3 m/s², one tick in five). Handled here until none is left, the bars come and go
+    // within the tick and everything is repainted once.
+    class Counter : public QObject {
+    public:
+        int handled = 0;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall || event->type() == QEvent::LayoutRequest)
+                ++handled;
+            return false;
+        }
+    } counter;
+    // The bars sit in containers of their own, whose layouts post their requests too.
+    QWidget *const watched[] = { m_scrollArea, m_scrollArea->horizontalScrollBar()->parentWidget(),
+        m_scrollArea->verticalScrollBar()->parentWidget() };
+    for (QWidget *widget : watched)
+        widget->installEventFilter(&counter);
+    // Two or three rounds suffice; the bound only guards against a layout that never settles.
+    for (int round = 0; round < 8; ++round) {
+        const int before = counter.handled;
+        QCoreApplication::sendPostedEvents(m_scrollArea, QEvent::MetaCall);
+        for (QWidget *widget : watched)
+            QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
+        if (counter.handled == before)
+            break;
+    }
+    for (QWidget *widget : watched)
+        widget->removeEventFilter(&counter);
+    // A bar that was shown asks for its repaint in a posted event of its own, which would
+    // now come after the window's repaint: it joins that repaint instead.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }

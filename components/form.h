@@ -68,6 +68,7 @@ protected:
 private:
     void watchComponent(QObject *component);
     void updateScrollRange();
+    void settleScrollArea();
     void fitToScreen();
     void applyOuterSize();
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -123,6 +124,47 @@ TEST_F(FormFixture, DisabledAlignHoldsTheRangeUntilTheLastEnable)
     settle();
     EXPECT_FALSE(form.horizontalScrollBarShown()) << "follows every move again";
     EXPECT_FALSE(form.verticalScrollBarShown());
+}
+
+TEST_F(FormFixture, ScrollBarsHaveSettledWhenAMoveReturns)
+{
+    // The bars come and go, and the viewport takes its new size, before the move returns,
+    // not in posted events after it: what the event loop does afterwards changes nothing.
+    settle();
+    const int clientWidth = form.clientArea()->parentWidget()->width();
+    const int clientHeight = form.clientArea()->parentWidget()->height();
+    struct Step {
+        const char *name;
+        QWidget *component;
+        QPoint to;
+        bool horizontal, vertical;
+    };
+    const Step steps[] = {
+        { "out on the right", tree, { clientWidth + 5, 10 }, true, false },
+        { "further out", tree, { clientWidth + 40, 10 }, true, false },
+        { "out at the bottom as well", area, { 20, clientHeight + 3 }, true, true },
+        { "back in on the right", tree, { 10, 10 }, false, true },
+        { "back in at the bottom", area, { 20, 100 }, false, false },
+        { "both at once", tree, { clientWidth, clientHeight }, true, true },
+        { "and back", tree, { 10, 10 }, false, false },
+    };
+    QScrollBar *horizontal = form.findChild<QScrollArea *>()->horizontalScrollBar();
+    QWidget *viewport = form.findChild<QScrollArea *>()->viewport();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.component->move(step.to);
+        const bool shownH = form.horizontalScrollBarShown();
+        const bool shownV = form.verticalScrollBarShown();
+        const QRect viewportAt = viewport->geometry();
+        const int range = horizontal->maximum();
+        EXPECT_EQ(shownH, step.horizontal);
+        EXPECT_EQ(shownV, step.vertical);
+        settle();
+        EXPECT_EQ(form.horizontalScrollBarShown(), shownH);
+        EXPECT_EQ(form.verticalScrollBarShown(), shownV);
+        EXPECT_EQ(viewport->geometry(), viewportAt);
+        EXPECT_EQ(horizontal->maximum(), range);
+    }
 }
 
 TEST_F(FormFixture, ScrollBarsFollowTheWindowSize)
