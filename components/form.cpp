@@ -370,8 +370,11 @@ void TForm::updateScrollRange()
     }
     // The client area is exactly as large as its visible components reach, so the scroll
     // area shows a bar exactly while they reach beyond its viewport.
-    m_clientArea->resize(std::max(right, 1), std::max(bottom, 1));
-    settleScrollArea();
+    const QSize size(std::max(right, 1), std::max(bottom, 1));
+    if (size != m_clientArea->size()) {
+        m_clientArea->resize(size);
+        settleScrollArea();
+    }
     m_updatingRange = false;
 }
 
