@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QGraphicsView>
 #include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -167,13 +168,23 @@ TEST_F(Classroom, AfterClearTheFocusIsOnStartNeverOnExit)
         const char *name;
         bool byMouse;
         Qt::Key key;
+        int zoom;
     } ways[] = {
-        { "Tab to Stop, Space", false, Qt::Key_Space },
-        { "Tab to Stop, Enter", false, Qt::Key_Return },
-        { "mouse on Stop and Clear, then Space", true, Qt::Key_Space },
+        { "Tab to Stop, Space", false, Qt::Key_Space, 100 },
+        { "Tab to Stop, Enter", false, Qt::Key_Return, 100 },
+        { "mouse on Stop and Clear, then Space", true, Qt::Key_Space, 100 },
+        { "zoomed, Tab to Stop, Space", false, Qt::Key_Space, 200 },
+    };
+    TZoom *zoom = form->findChild<TeacherTools *>()->zoom();
+    // Zoomed, the window's focus widget is the view, which hands keys on to the client area.
+    const auto keyboard = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        const bool view = focus && focus == static_cast<QWidget *>(zoom->view());
+        return view ? form->clientArea()->focusWidget() : focus;
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
+        zoom->setPercent(way.zoom);
         form->B_Start->setFocus();
         press(way.key); // Start
         ASSERT_EQ(runStateOf(*form), RunState::Running);
@@ -184,12 +195,12 @@ TEST_F(Classroom, AfterClearTheFocusIsOnStartNeverOnExit)
         } else {
             press(Qt::Key_Tab); // slider
             press(Qt::Key_Tab); // Stop
-            ASSERT_EQ(QApplication::focusWidget(), form->B_Stop);
+            ASSERT_EQ(keyboard(), form->B_Stop);
             press(way.key); // pause
             press(way.key); // Clear hides the focused button
         }
         ASSERT_EQ(runStateOf(*form), RunState::Idle);
-        EXPECT_EQ(QApplication::focusWidget(), form->B_Start);
+        EXPECT_EQ(keyboard(), form->B_Start);
         press(way.key); // the next press begins a run and does not end the program
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(runStateOf(*form), RunState::Running);
