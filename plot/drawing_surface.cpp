@@ -1,6 +1,7 @@
 #include "drawing_surface.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -204,6 +205,14 @@ void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
                            : clipWalk<Wide>(majorStart, majorDirection, majorLimit, minorStart,
                                minorDirection, minorLimit, n, m);
 
+    if (m == 0) {
+        // A row or a column, such as the axes of the graphs: the offset stays 0.
+        paintRun(static_cast<int>(flat ? majorStart + majorDirection * walk.first : minorStart),
+            static_cast<int>(flat ? minorStart : majorStart + majorDirection * walk.first),
+            flat ? majorDirection : 0, flat ? 0 : majorDirection, walk.count);
+        return;
+    }
+
     int64_t offset = walk.offset;
     int64_t error = walk.error;
     const int64_t errorStep = 2 * m;
@@ -218,6 +227,27 @@ void DrawingSurface::drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
             error -= errorLimit;
             ++offset;
         }
+    }
+}
+
+// count pixels from (x, y) on, one step of (stepX, stepY) apart, all inside the area.
+void DrawingSurface::paintRun(int x, int y, int stepX, int stepY, int64_t count)
+{
+    const uint32_t colour = opaque | m_pen;
+    const std::ptrdiff_t stride = stepX + static_cast<std::ptrdiff_t>(stepY) * m_width;
+    auto at = static_cast<std::ptrdiff_t>(index(x, y));
+    for (int64_t step = 0; step < count; ++step) {
+        uint32_t &pixel = m_bits[static_cast<std::size_t>(at)];
+        if (pixel != colour) {
+            pixel = colour;
+            m_dirtyLeft = std::min(m_dirtyLeft, x);
+            m_dirtyTop = std::min(m_dirtyTop, y);
+            m_dirtyRight = std::max(m_dirtyRight, x);
+            m_dirtyBottom = std::max(m_dirtyBottom, y);
+        }
+        at += stride;
+        x += stepX;
+        y += stepY;
     }
 }
 

@@ -74,6 +74,7 @@ private:
     void forgetChanges();
     void drawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void drawInside(int x0, int y0, int x1, int y1);
+    void paintRun(int x, int y, int stepX, int stepY, int64_t count);
 
     int m_width;
     int m_height;
