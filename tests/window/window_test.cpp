@@ -1,8 +1,6 @@
 // The main window driven through its real widgets under the offscreen platform. Ticks are
 // delivered by calling Timer1Timer directly, so no test waits on the clock.
-#include "form1.h"
-#include "plot_mapping.h"
-#include "regional_settings.h"
+#include "open_window.h"
 #include "run_state.h"
 
 #include <QApplication>
@@ -11,43 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-class Window : public ::testing::Test {
+// Every test starts as the program does: all motion zero, comma as separator.
+class Window : public OpenWindow {
 protected:
-    void SetUp() override
-    {
-        // Every test starts as the program does: all motion zero, comma as separator.
-        Motion = MotionState {};
-        Mapping = PlotMapping {};
-        qputenv("LC_ALL", "de_DE.UTF-8");
-        reloadRegionalSettings();
-        form = std::make_unique<TForm1>();
-        // The real timer must not tick behind the test's back.
-        form->Timer1->setInterval(3600 * 1000);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        qunsetenv("LC_ALL");
-        reloadRegionalSettings();
-    }
-
     void click(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void ticks(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            form->Timer1Timer();
-    }
-    void untilTick(int n)
-    {
-        while (Motion.n < n)
-            form->Timer1Timer();
-    }
     /// The slider moved by the keyboard, as a learner does it.
     void key(Qt::Key key) { QTest::keyClick(form->Speed, key); }
 
@@ -73,8 +40,6 @@ protected:
                     return false;
         return true;
     }
-
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Window, LayoutOfEveryComponent)
