@@ -68,11 +68,6 @@ private:
     int number(int position) const { return sign() * position; }
 };
 
-class PictureAccessible : public QAccessibleWidget {
-public:
-    PictureAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) { }
-};
-
 QAccessibleInterface *componentInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TForm")) // a screen reader says the title of a window
@@ -82,9 +77,9 @@ QAccessibleInterface *componentInterface(const QString &className, QObject *obje
     if (className == QLatin1String("TTrackBar"))
         return new TrackBarAccessible(static_cast<TTrackBar *>(object));
     if (className == QLatin1String("TPaintBox"))
-        return new PictureAccessible(static_cast<QWidget *>(object), QAccessible::Chart);
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
     if (className == QLatin1String("TImage"))
-        return new PictureAccessible(static_cast<QWidget *>(object), QAccessible::Graphic);
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
 }
 

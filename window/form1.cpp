@@ -73,6 +73,12 @@ std::string separator()
     return decimalSeparator().toStdString();
 }
 
+/// An acceleration in m/s² as the readout shows it, without its "a(t) = ".
+QString acceleration(double a)
+{
+    return text(formatGeneral(a, separator())) + QStringLiteral(" m/s\u00B2");
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : TForm(parent)
@@ -138,10 +144,8 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     // Read out as the acceleration the position sets: the number in m/s², the text in the
     // readout's format.
     Speed->setValueNegated(true);
-    Speed->setValueText([](int position) {
-        return text(formatGeneral(-static_cast<double>(position), separator()))
-            + QStringLiteral(" m/s\u00B2");
-    });
+    Speed->setValueText(
+        [](int position) { return acceleration(-static_cast<double>(position)); });
     B_Stop = button(client, "B_Stop", QStringLiteral("Stop"), 696, 408);
     B_Stop->hide();
     B_Exit = button(client, "B_Exit", QStringLiteral("Exit"), 696, 512);
@@ -282,8 +286,7 @@ void TForm1::DrawCurves()
 
 QString TForm1::accelerationReadout() const
 {
-    return QStringLiteral("a(t) = ") + text(formatGeneral(Motion.a, separator()))
-        + QStringLiteral(" m/s\u00B2");
+    return QStringLiteral("a(t) = ") + acceleration(Motion.a);
 }
 
 void TForm1::ShowReadouts()

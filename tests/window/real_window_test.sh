@@ -11,48 +11,15 @@ sleep 0.5
 
 "$program" &
 app=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.05
-done
-[ -n "$window" ] || { echo "no window titled '$title'"; kill $app; exit 1; }
-
-# Outer size = client size + the frame that the window manager reports.
-outer=""
-for _ in $(seq 50); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-    if [ -n "$extents" ]; then
-        IFS=, read -r left right top bottom <<<"$extents"
-        outer="$((WIDTH + left + right))x$((HEIGHT + top + bottom))"
-        [ "$outer" = "808x580" ] && break
-    fi
-    sleep 0.1
-done
-echo "client ${WIDTH}x${HEIGHT}, frame extents $extents, outer $outer"
-[ "$outer" = "808x580" ] || { echo "outer size $outer, expected 808x580"; kill $app; exit 1; }
-
 fail() { echo "FAIL: $*"; kill $app 2>/dev/null; exit 1; }
 states() { xprop -id "$window" _NET_WM_STATE | sed -n 's/.*= //p'; }
-outer_size() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    IFS=, read -r left right top bottom <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS |
-        sed -n 's/.*= //p' | tr -d ' ')"
-    echo "$((WIDTH + left + right))x$((HEIGHT + top + bottom))"
-}
-# wait_for COMMAND EXPECTED: up to 3 s for the output of COMMAND to become EXPECTED.
-wait_for() {
-    local got
-    for _ in $(seq 30); do
-        got=$($1)
-        [ "$got" = "$2" ] && return 0
-        sleep 0.1
-    done
-    echo "$1: '$got', expected '$2'"
-    return 1
-}
+
+window=$(find_window "$title")
+[ -n "$window" ] || fail "no window titled '$title'"
+# Outer size = client size + the frame that the window manager reports.
+wait_for outer_size 808x580 || fail "outer size $(outer_size), expected 808x580"
+echo "outer $(outer_size)"
+
 maximised="_NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ"
 
 # The window manager maximises it; two seconds later it still is.

@@ -14,21 +14,10 @@ sleep 0.5
 LC_ALL=de_DE.UTF-8 "$program" &
 app=$!
 pids+=($app)
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.05
-done
+window=$(find_window "$title")
 [ -n "$window" ] || { echo "no window titled '$title'"; exit 1; }
 
 fail() { echo "FAIL: $*"; exit 1; }
-outer_size() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    IFS=, read -r left right top bottom <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS |
-        sed -n 's/.*= //p' | tr -d ' ')"
-    echo "$((WIDTH + left + right))x$((HEIGHT + top + bottom))"
-}
 help_shown() { xdotool search --onlyvisible --name '^Hilfe: Tasten$' 2>/dev/null | head -n 1 || true; }
 # The colour (rrggbb) of pixel X, Y of the client area, from an xwd dump of the window.
 pixel() {
@@ -51,17 +40,6 @@ cursor_at() {
         [ "$(pixel "$1" "$y")" = 0000ff ] || { echo no; return; }
     done
     echo yes
-}
-# wait_for COMMAND EXPECTED: up to 3 s for the output of COMMAND to become EXPECTED.
-wait_for() {
-    local got
-    for _ in $(seq 30); do
-        got=$(eval "$1")
-        [ "$got" = "$2" ] && return 0
-        sleep 0.1
-    done
-    echo "$1: '$got', expected '$2'"
-    return 1
 }
 
 wait_for outer_size 808x580 || fail "the window did not open at 808x580"
