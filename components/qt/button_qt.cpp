@@ -1,4 +1,4 @@
-#include "button.h"
+#include "button_qt.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "image.h"
+#include "image_qt.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "accessibility.h"
+#include "accessibility_qt.h"
 
-#include "form.h"
-#include "image.h"
-#include "label.h"
-#include "paint_box.h"
-#include "track_bar.h"
+#include "form_qt.h"
+#include "image_qt.h"
+#include "label_qt.h"
+#include "paint_box_qt.h"
+#include "track_bar_qt.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

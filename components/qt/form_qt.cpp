@@ -1,8 +1,8 @@
-#include "form.h"
+#include "form_qt.h"
 
-#include "accessibility.h"
-#include "paint_box.h"
-#include "regional_settings.h"
+#include "accessibility_qt.h"
+#include "paint_box_qt.h"
+#include "regional_settings_qt.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>

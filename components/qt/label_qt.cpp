@@ -1,4 +1,4 @@
-#include "label.h"
+#include "label_qt.h"
 
 #include <QAccessible>
 #include <QEvent>

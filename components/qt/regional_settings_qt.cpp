@@ -1,4 +1,4 @@
-#include "regional_settings.h"
+#include "regional_settings_qt.h"
 
 #include <QByteArray>
 #include <QLocale>

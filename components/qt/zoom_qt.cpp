@@ -1,6 +1,6 @@
-#include "zoom.h"
+#include "zoom_qt.h"
 
-#include "form.h"
+#include "form_qt.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>

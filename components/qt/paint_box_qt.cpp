@@ -1,4 +1,4 @@
-#include "paint_box.h"
+#include "paint_box_qt.h"
 
 #include <QCoreApplication>
 #include <QEvent>

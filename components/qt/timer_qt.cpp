@@ -1,4 +1,4 @@
-#include "timer.h"
+#include "timer_qt.h"
 
 #include <QTimerEvent>
 

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "application_qt.h"
 
 #include <QByteArray>
 #include <QFileInfo>

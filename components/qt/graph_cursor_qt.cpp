@@ -1,6 +1,6 @@
-#include "graph_cursor.h"
+#include "graph_cursor_qt.h"
 
-#include "paint_box.h"
+#include "paint_box_qt.h"
 
 #include <QApplication>
 #include <QFontMetrics>

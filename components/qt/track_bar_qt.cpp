@@ -1,4 +1,4 @@
-#include "track_bar.h"
+#include "track_bar_qt.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
