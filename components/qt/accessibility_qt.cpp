@@ -9,6 +9,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+namespace qt {
+
 namespace {
 
 class LabelAccessible : public QAccessibleWidget {
@@ -70,15 +72,15 @@ private:
 
 QAccessibleInterface *componentInterface(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TForm")) // a screen reader says the title of a window
+    if (className == QLatin1String("qt::TForm")) // a screen reader says the title of a window
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    if (className == QLatin1String("TLabel"))
+    if (className == QLatin1String("qt::TLabel"))
         return new LabelAccessible(static_cast<TLabel *>(object));
-    if (className == QLatin1String("TTrackBar"))
+    if (className == QLatin1String("qt::TTrackBar"))
         return new TrackBarAccessible(static_cast<TTrackBar *>(object));
-    if (className == QLatin1String("TPaintBox"))
+    if (className == QLatin1String("qt::TPaintBox"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
-    if (className == QLatin1String("TImage"))
+    if (className == QLatin1String("qt::TImage"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
 }
@@ -93,3 +95,5 @@ void installComponentAccessibility()
     installed = true;
     QAccessible::installFactory(componentInterface);
 }
+
+} // namespace qt

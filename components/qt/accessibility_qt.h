@@ -1,5 +1,7 @@
 #pragma once
 
+namespace qt {
+
 /// Makes the components readable by assistive technology (a screen reader):
 /// - a form is a window, named by its caption;
 /// - a label is static text named by the caption it shows;
@@ -11,3 +13,5 @@
 ///
 /// Installed once, by the first form; idempotent. GUI thread only.
 void installComponentAccessibility();
+
+} // namespace qt

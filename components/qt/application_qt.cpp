@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace qt {
+
 namespace {
 
 QString programName(char **argv)
@@ -99,3 +101,5 @@ int TApplication::run()
 {
     return m_application->exec();
 }
+
+} // namespace qt

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace qt {
+
 /// The user-interface platform of the program: a QApplication that needs a display.
 ///
 /// Without one (no DISPLAY or WAYLAND_DISPLAY, and no platform chosen in QT_QPA_PLATFORM),
@@ -22,3 +24,5 @@ public:
 private:
     std::optional<QApplication> m_application;
 };
+
+} // namespace qt

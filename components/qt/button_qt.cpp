@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+namespace qt {
+
 TButton::TButton(QWidget *parent, const QString &caption) : QPushButton(caption, parent)
 {
     // Enter presses the focused button, as Space does.
@@ -26,3 +28,5 @@ bool TButton::event(QEvent *event)
     }
     return QPushButton::event(event);
 }
+
+} // namespace qt

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace qt {
+
 /// A push button with a caption. A hidden button takes no clicks and no keys, even
 /// from events sent to it directly.
 class TButton : public QPushButton {
@@ -16,3 +18,5 @@ public:
 protected:
     bool event(QEvent *event) override;
 };
+
+} // namespace qt

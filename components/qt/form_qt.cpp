@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace qt {
+
 namespace {
 
 /// A scroll bar of the window's automatic scrolling that keeps the picture of its last
@@ -419,3 +421,5 @@ void TForm::settleScrollArea()
     // now come after the window's repaint: it joins that repaint instead.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
+
+} // namespace qt

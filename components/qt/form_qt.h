@@ -5,6 +5,8 @@
 
 class QScrollArea;
 
+namespace qt {
+
 /// The main window of the component layer: a top-level window whose components sit on
 /// a client area that scrolls automatically.
 ///
@@ -86,3 +88,5 @@ private:
     int m_alignDisabled = 0;
     bool m_rangeOutdated = false;
 };
+
+} // namespace qt

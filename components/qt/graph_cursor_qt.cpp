@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace qt {
+
 namespace {
 
 // The cursor is a blue line: the graphs draw black axes and red curves.
@@ -248,3 +250,5 @@ void TGraphCursor::dismiss()
     else
         focused->clearFocus();
 }
+
+} // namespace qt

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace qt {
+
 class TPaintBox;
 
 /// Reading values off graphs: a thin vertical cursor across a column of paint boxes and a
@@ -76,3 +78,5 @@ private:
     // The control that had the keyboard before a click pinned the cursor.
     QPointer<QWidget> m_returnFocus;
 };
+
+} // namespace qt

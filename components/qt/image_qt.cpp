@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace qt {
+
 TImage::TImage(QWidget *parent, const QImage &picture)
     : QWidget(parent), m_picture(picture.convertToFormat(QImage::Format_RGB32))
 {
@@ -31,3 +33,5 @@ void TImage::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     painter.drawImage(area, m_stretched, area);
 }
+
+} // namespace qt

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace qt {
+
 /// A picture stretched to fill the component's rectangle by dropping or repeating rows
 /// and columns (nearest neighbour, no smoothing), drawn opaque, background included.
 class TImage : public QWidget {
@@ -21,3 +23,5 @@ private:
     // The picture as stretched to the component's size, made again when the size changes.
     QImage m_stretched;
 };
+
+} // namespace qt

@@ -6,6 +6,8 @@
 #include <QStyleOption>
 #include <QTextLine>
 
+namespace qt {
+
 TLabel::TLabel(QWidget *parent, const QString &caption) : QWidget(parent), m_caption(caption)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -66,3 +68,5 @@ void TLabel::paintEvent(QPaintEvent *)
     painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
     m_layout.lineAt(0).draw(&painter, QPointF(0, 0));
 }
+
+} // namespace qt

@@ -3,6 +3,8 @@
 #include <QTextLayout>
 #include <QWidget>
 
+namespace qt {
+
 /// A text label showing one line of plain text, sized to it and keeping its top-left
 /// corner. It uses the window's font and background unless given its own.
 ///
@@ -40,3 +42,5 @@ private:
     QTextLayout m_layout;
     bool m_announcesChanges = true;
 };
+
+} // namespace qt

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace qt {
+
 namespace {
 
 /// The paint boxes drawn on since control last returned to the event loop, each once.
@@ -84,3 +86,5 @@ void TPaintBox::paintEvent(QPaintEvent *event)
     const QRect area = event->rect();
     painter.drawImage(area, image, area);
 }
+
+} // namespace qt

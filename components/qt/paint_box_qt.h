@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace qt {
+
 /// A plot area: shows a drawing surface and paints nothing of its own. What is drawn on
 /// `canvas()` stays until the area is repainted (`erase()`, or the form's `repaintAll()`),
 /// which wipes it to the window's background at once.
@@ -35,3 +37,5 @@ private:
     DrawingSurface m_surface;
     bool m_flushPending = false;
 };
+
+} // namespace qt

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace qt {
+
 namespace {
 
 const QString fullStop = QStringLiteral(".");
@@ -62,3 +64,5 @@ void reloadRegionalSettings()
 {
     cachedSeparator() = separatorOf(numericLocaleName());
 }
+
+} // namespace qt

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace qt {
+
 /// The decimal separator of the user's regional settings: always one character, the full stop
 /// when the settings give none or more than one.
 ///
@@ -15,3 +17,5 @@ QString decimalSeparator();
 /// Texts already shown keep their separator until they are next written. The window calls this
 /// whenever the platform announces a change of the settings (QEvent::LocaleChange).
 void reloadRegionalSettings();
+
+} // namespace qt

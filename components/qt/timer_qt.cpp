@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace qt {
+
 std::int64_t nextTimerPeriod(std::int64_t signalledPeriod, std::chrono::nanoseconds elapsed,
     std::chrono::nanoseconds interval)
 {
@@ -74,3 +76,5 @@ void TTimer::timerEvent(QTimerEvent *event)
     scheduleNextPeriod();
     emit timer();
 }
+
+} // namespace qt

@@ -8,6 +8,8 @@
 
 class QTimerEvent;
 
+namespace qt {
+
 /// The period that follows the one just signalled: the next one whose due time still lies ahead.
 /// Periods are counted from 1 and period k is due at k * interval after the timer was started;
 /// elapsed is the time since then. Periods whose due time has already passed are skipped rather
@@ -67,3 +69,5 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::int64_t nextPeriod_ = 1;
 };
+
+} // namespace qt

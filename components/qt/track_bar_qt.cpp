@@ -7,6 +7,8 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 
+namespace qt {
+
 namespace {
 
 // Auto-repeat of a held channel click: the first repeat after a pause, then steady steps.
@@ -245,3 +247,5 @@ void TTrackBar::timerEvent(QTimerEvent *event)
     if (channelAction_ != SliderNoAction && pageActionToward(channelPoint_) == channelAction_)
         triggerAction(channelAction_);
 }
+
+} // namespace qt

@@ -12,6 +12,8 @@ class QMouseEvent;
 class QTimerEvent;
 class QWheelEvent;
 
+namespace qt {
+
 /// The thrust slider of the window: a vertical track bar with the minimum at the top end.
 ///
 /// Defaults: vertical, range -10 ... 10 with -10 at the top and 10 at the bottom, a tick mark on
@@ -88,3 +90,5 @@ private:
     QBasicTimer channelRepeat_;
     bool channelRepeating_ = false;
 };
+
+} // namespace qt

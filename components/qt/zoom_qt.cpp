@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace qt {
+
 namespace {
 
 /// The client area inside the view. Tab past the last control goes round to the first
@@ -212,3 +214,5 @@ bool TZoom::eventFilter(QObject *watched, QEvent *event)
         zoomOut();
     return true;
 }
+
+} // namespace qt

@@ -6,6 +6,9 @@
 class QGraphicsProxyWidget;
 class QGraphicsScene;
 class QGraphicsView;
+
+namespace qt {
+
 class TForm;
 
 /// Projector zoom of a form: its whole client area shown at 100, 125, 150, 200, 250 or
@@ -59,3 +62,5 @@ private:
     QSize m_unzoomedOuterSize;
     QSize m_sizeGiven;
 };
+
+} // namespace qt
