@@ -3,115 +3,93 @@
 #include "number_format.h"
 #include "regional_settings.h"
 #include "scenery.h"
-#include "teacher_tools.h"
-
-#include <QAccessible>
-#include <QFont>
-#include <QIcon>
 
 MotionState Motion;
 
 namespace {
 
-QImage picture(const char *name)
-{
-    return QImage(QStringLiteral(":/pictures/%1.png").arg(name));
-}
-
 template<typename Component>
 Component *place(Component *component, const char *name, int left, int top, int width, int height)
 {
-    component->setObjectName(QString::fromLatin1(name));
-    component->setGeometry(left, top, width, height);
+    component->setName(name);
+    component->setBounds(Rect { left, top, width, height });
     return component;
 }
 
-TLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top)
+TLabel *label(TForm &form, const char *name, const char *caption, int left, int top)
 {
-    auto *component = new TLabel(parent, caption);
-    component->setObjectName(QString::fromLatin1(name));
+    auto *component = new TLabel(form, caption);
+    component->setName(name);
     component->move(left, top);
     return component;
 }
 
-TButton *button(QWidget *parent, const char *name, const QString &caption, int left, int top)
+TButton *button(TForm &form, const char *name, const char *caption, int left, int top)
 {
     // A screen reader names a button by its current caption, "weiter" and "Clear" included.
-    return place(new TButton(parent, caption), name, left, top, 75, 25);
+    return place(new TButton(form, caption), name, left, top, 75, 25);
+}
+
+TImage *image(TForm &form, const char *picture, const char *name, int left, int top, int width,
+    int height)
+{
+    return place(new TImage(form, picture), name, left, top, width, height);
 }
 
 /// What a screen reader says of a graph or a picture.
-void describe(QWidget *component, const char *name, const char *description = nullptr)
+void describe(TControl *component, const char *name, const char *description = nullptr)
 {
-    component->setAccessibleName(QString::fromUtf8(name));
+    component->setAccessibleName(name);
     if (description)
-        component->setAccessibleDescription(QString::fromUtf8(description));
+        component->setAccessibleDescription(description);
 }
 
-void setLeft(QWidget *component, int left)
+Font msSansSerif(int characterHeight)
 {
-    component->move(left, component->y());
-}
-
-QFont msSansSerif(int characterHeight)
-{
-    QFont font;
     // The layout was made for MS Sans Serif; Liberation Sans has the closest widths here.
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-        QStringLiteral("Arial"), QStringLiteral("Sans Serif") });
-    font.setPixelSize(characterHeight);
-    return font;
-}
-
-QString text(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
-}
-
-std::string separator()
-{
-    return decimalSeparator().toStdString();
+    return Font { { "MS Sans Serif", "Liberation Sans", "Arial", "Sans Serif" }, characterHeight };
 }
 
 /// An acceleration in m/s² as the readout shows it, without its "a(t) = ".
-QString acceleration(double a)
+std::string acceleration(double a)
 {
-    return text(formatGeneral(a, separator())) + QStringLiteral(" m/s\u00B2");
+    return formatGeneral(a, decimalSeparator()) + " m/s\u00B2";
+}
+
+std::string accelerationReadout()
+{
+    return "a(t) = " + acceleration(Motion.a);
 }
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : TForm(parent)
+TForm1::TForm1()
 {
-    setObjectName(QStringLiteral("Form1"));
-    setCaption(QStringLiteral("Simulation von Bewegungen"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    setName("Form1");
+    setCaption("Simulation von Bewegungen");
+    setIcon("icon");
+    setTextColour(0x000000);
     setFont(msSansSerif(19));
 
-    QWidget *client = clientArea();
-    Bild1 = place(new TPaintBox(client, 500, 150), "Bild1", 8, 80, 500, 150);
-    L_Zeit = label(client, "L_Zeit", QStringLiteral("t ="), 512, 80);
+    Bild1 = place(new TPaintBox(*this, 500, 150), "Bild1", 8, 80, 500, 150);
+    L_Zeit = label(*this, "L_Zeit", "t =", 512, 80);
     // The system colour of inactive window borders.
-    L_Zeit->setColor(QColor(180, 180, 180));
-    L_Beschleunigung = label(client, "L_Beschleunigung", QStringLiteral("a(t) ="), 512, 456);
-    L_Geschwindigkeit = label(client, "L_Geschwindigkeit", QStringLiteral("v(t) ="), 512, 304);
-    L_Ort = label(client, "L_Ort", QStringLiteral("s(t) ="), 512, 144);
-    Bild3 = place(new TPaintBox(client, 500, 150), "Bild3", 8, 392, 500, 150);
-    Bild2 = place(new TPaintBox(client, 500, 150), "Bild2", 8, 240, 500, 150);
+    L_Zeit->setColor(0xB4B4B4);
+    L_Beschleunigung = label(*this, "L_Beschleunigung", "a(t) =", 512, 456);
+    L_Geschwindigkeit = label(*this, "L_Geschwindigkeit", "v(t) =", 512, 304);
+    L_Ort = label(*this, "L_Ort", "s(t) =", 512, 144);
+    Bild3 = place(new TPaintBox(*this, 500, 150), "Bild3", 8, 392, 500, 150);
+    Bild2 = place(new TPaintBox(*this, 500, 150), "Bild2", 8, 240, 500, 150);
 
-    const QImage tree = picture("tree");
-    Baum1 = place(new TImage(client, tree), "Baum1", 18, -2, 53, 59);
-    Baum2 = place(new TImage(client, tree), "Baum2", 154, -2, 53, 59);
-    Baum3 = place(new TImage(client, tree), "Baum3", 393, -2, 53, 59);
-    Baum4 = place(new TImage(client, tree), "Baum4", 535, -2, 53, 59);
-    Baum5 = place(new TImage(client, tree), "Baum5", 713, -2, 53, 59);
-    Autorechts = place(new TImage(client, picture("car_left")), "Autorechts", 276, 56, 53, 25);
-    Autolinks = place(new TImage(client, picture("car_right")), "Autolinks", 276, 56, 53, 25);
-    Auto = place(new TImage(client, picture("car_front")), "Auto", 286, 53, 43, 28);
-    Baake1 = place(new TImage(client, picture("beacon")), "Baake1", 328, 32, 9, 25);
+    Baum1 = image(*this, "tree", "Baum1", 18, -2, 53, 59);
+    Baum2 = image(*this, "tree", "Baum2", 154, -2, 53, 59);
+    Baum3 = image(*this, "tree", "Baum3", 393, -2, 53, 59);
+    Baum4 = image(*this, "tree", "Baum4", 535, -2, 53, 59);
+    Baum5 = image(*this, "tree", "Baum5", 713, -2, 53, 59);
+    Autorechts = image(*this, "car_left", "Autorechts", 276, 56, 53, 25);
+    Autolinks = image(*this, "car_right", "Autolinks", 276, 56, 53, 25);
+    Auto = image(*this, "car_front", "Auto", 286, 53, 43, 28);
+    Baake1 = image(*this, "beacon", "Baake1", 328, 32, 9, 25);
     describe(Bild1, "s(t)", "Ort s in m über der Zeit t in s");
     describe(Bild2, "v(t)", "Geschwindigkeit v in m/s über der Zeit t in s");
     describe(Bild3, "a(t)", "Beschleunigung a in m/s\u00B2 über der Zeit t in s");
@@ -127,69 +105,64 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Autorechts->hide();
     Autolinks->hide();
 
-    Label1 = label(client, "Label1", QStringLiteral("+"), 616, 352);
-    Label2 = label(client, "Label2", QStringLiteral("0 -"), 608, 429);
-    Label3 = label(client, "Label3", QStringLiteral("-"), 620, 504);
-    Label4 = new TLabel(client, QString());
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label1 = label(*this, "Label1", "+", 616, 352);
+    Label2 = label(*this, "Label2", "0 -", 608, 429);
+    Label3 = label(*this, "Label3", "-", 620, 504);
+    Label4 = new TLabel(*this, "");
+    Label4->setName("Label4");
     Label4->setFont(msSansSerif(11));
-    Label4->setCaption(QStringLiteral("Schubkraftregler"));
+    Label4->setCaption("Schubkraftregler");
     Label4->move(616, 336);
 
-    B_Start = button(client, "B_Start", QStringLiteral("Start"), 696, 368);
-    Speed = place(new TTrackBar(client), "Speed", 632, 352, 50, 180);
-    Speed->setAccessibleName(QStringLiteral("Schubkraftregler"));
-    Speed->setAccessibleDescription(QStringLiteral(
-        "Beschleunigung des Autos, von 10 m/s\u00B2 oben bis -10 m/s\u00B2 unten"));
+    B_Start = button(*this, "B_Start", "Start", 696, 368);
+    Speed = place(new TTrackBar(*this), "Speed", 632, 352, 50, 180);
+    Speed->setAccessibleName("Schubkraftregler");
+    Speed->setAccessibleDescription(
+        "Beschleunigung des Autos, von 10 m/s\u00B2 oben bis -10 m/s\u00B2 unten");
     // Read out as the acceleration the position sets: the number in m/s², the text in the
     // readout's format.
     Speed->setValueNegated(true);
     Speed->setValueText(
         [](int position) { return acceleration(-static_cast<double>(position)); });
-    B_Stop = button(client, "B_Stop", QStringLiteral("Stop"), 696, 408);
+    B_Stop = button(*this, "B_Stop", "Stop", 696, 408);
     B_Stop->hide();
-    B_Exit = button(client, "B_Exit", QStringLiteral("Exit"), 696, 512);
+    B_Exit = button(*this, "B_Exit", "Exit", 696, 512);
     for (TButton *b : { B_Start, B_Stop, B_Exit })
         b->setFont(msSansSerif(11));
-    setTabOrder(B_Start, Speed);
-    setTabOrder(Speed, B_Stop);
-    setTabOrder(B_Stop, B_Exit);
+    setTabOrder({ B_Start, Speed, B_Stop, B_Exit });
     B_Start->setFocus();
 
-    Timer1 = new TTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = new TTimer(*this);
+    Timer1->setName("Timer1");
     Timer1->setInterval(100);
     Timer1->setEnabled(false);
 
-    connect(B_Start, &QPushButton::clicked, this, &TForm1::B_StartClick);
-    connect(B_Stop, &QPushButton::clicked, this, &TForm1::B_StopClick);
-    connect(B_Exit, &QPushButton::clicked, this, &TForm1::B_ExitClick);
-    connect(Speed, &TTrackBar::changed, this, &TForm1::SpeedChange);
-    connect(Timer1, &TTimer::timer, this, &TForm1::Timer1Timer);
+    B_Start->OnClick = [this] { B_StartClick(); };
+    B_Stop->OnClick = [this] { B_StopClick(); };
+    B_Exit->OnClick = [this] { B_ExitClick(); };
+    Speed->OnChange = [this] { SpeedChange(); };
+    Timer1->OnTimer = [this] { Timer1Timer(); };
 
     setOuterBounds(-4, -4, 808, 580);
-
-    // Tools for the teacher, each out of sight until its key is pressed.
-    new TeacherTools(*this);
 }
 
 void TForm1::B_StartClick()
 {
-    if (B_Start->caption() == QLatin1String("Start")) {
+    if (B_Start->caption() == "Start") {
         B_Stop->show();
         repaintAll();
-        setLeft(Baum1, 18);
-        setLeft(Baum2, 154);
-        setLeft(Baum3, 383);
-        setLeft(Baum4, 535);
-        setLeft(Baum5, 713);
+        Baum1->setLeft(18);
+        Baum2->setLeft(154);
+        Baum3->setLeft(383);
+        Baum4->setLeft(535);
+        Baum5->setLeft(713);
         // The beacon keeps the place the scenery moved it to.
         Auto->show();
         Autorechts->hide();
         Autolinks->hide();
         FreshStartReset(Motion);
     } else {
-        B_Stop->setCaption(QStringLiteral("Stop"));
+        B_Stop->setCaption("Stop");
     }
     Timer1->setEnabled(true);
     announceReadouts(false);
@@ -197,25 +170,25 @@ void TForm1::B_StartClick()
 
 void TForm1::B_StopClick()
 {
-    if (B_Stop->caption() == QLatin1String("Stop")) {
+    if (B_Stop->caption() == "Stop") {
         Timer1->setEnabled(false);
         announceReadouts(true);
-        B_Start->setCaption(QStringLiteral("weiter"));
-        B_Stop->setCaption(QStringLiteral("Clear"));
+        B_Start->setCaption("weiter");
+        B_Stop->setCaption("Clear");
         // A paused car faces the class, whatever its velocity.
         Autorechts->hide();
         Autolinks->hide();
         Auto->show();
     } else {
         repaintAll();
-        B_Start->setCaption(QStringLiteral("Start"));
+        B_Start->setCaption("Start");
         // The focus must not pass on to "Exit", where the learner's next Space would end
         // the program: it goes to the button that begins the next run.
-        const bool stopHadFocus = B_Stop->hasFocus() || focusWidget() == B_Stop;
+        const bool stopHadFocus = B_Stop->focused();
         B_Stop->hide();
         if (stopHadFocus)
-            B_Start->setFocus(Qt::OtherFocusReason);
-        B_Stop->setCaption(QStringLiteral("Stop"));
+            B_Start->setFocus();
+        B_Stop->setCaption("Stop");
     }
 }
 
@@ -284,21 +257,13 @@ void TForm1::DrawCurves()
     ::DrawCurves(g, Motion);
 }
 
-QString TForm1::accelerationReadout() const
-{
-    return QStringLiteral("a(t) = ") + acceleration(Motion.a);
-}
-
 void TForm1::ShowReadouts()
 {
-    const std::string point = separator();
-    L_Zeit->setCaption(
-        QStringLiteral("t = ") + text(formatGeneral(Motion.t, point)) + QStringLiteral(" s"));
+    const std::string point = decimalSeparator();
+    L_Zeit->setCaption("t = " + formatGeneral(Motion.t, point) + " s");
     L_Beschleunigung->setCaption(accelerationReadout());
-    L_Geschwindigkeit->setCaption(
-        QStringLiteral("v(t) = ") + text(formatFixed(Motion.v, point)) + QStringLiteral(" m/s"));
-    L_Ort->setCaption(
-        QStringLiteral("s(t) = ") + text(formatFixed(Motion.s, point)) + QStringLiteral(" m"));
+    L_Geschwindigkeit->setCaption("v(t) = " + formatFixed(Motion.v, point) + " m/s");
+    L_Ort->setCaption("s(t) = " + formatFixed(Motion.s, point) + " m");
 }
 
 void TForm1::ShowCarPicture()
@@ -326,5 +291,5 @@ void TForm1::MoveScenery()
     const int shift = SceneryShift(Motion.v);
     const int width = outerWidth();
     for (TImage *item : { Baum1, Baake1, Baum2, Baum3, Baum4, Baum5 })
-        setLeft(item, WrapLeft(item->x(), shift, width));
+        item->setLeft(WrapLeft(item->left(), shift, width));
 }

@@ -28,10 +28,8 @@ extern MotionState Motion;
 ///
 /// Every handler runs on the GUI thread, one event at a time.
 class TForm1 : public TForm, private MotionDisplay {
-    Q_OBJECT
-
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    TForm1();
 
     // The components, in creation order: later ones lie above earlier ones.
     TPaintBox *Bild1;
@@ -79,5 +77,4 @@ private:
     void announceReadouts(bool announce);
     MotionGraphs graphs();
     TPaintBox *plotArea(GraphArea area) const;
-    QString accelerationReadout() const;
 };

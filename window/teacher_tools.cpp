@@ -1,74 +1,71 @@
 #include "teacher_tools.h"
 
+#include "clipboard.h"
 #include "form1.h"
 #include "graph_cursor.h"
-#include "help_window.h"
+#include "help_text.h"
 #include "regional_settings.h"
 #include "run_table.h"
+#include "text_window.h"
 #include "tick.h"
 #include "zoom.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeySequence>
-#include <QPainter>
-#include <QShortcut>
+#include <utility>
 
 namespace {
 
-QImage pictureOf(const DrawingSurface &surface)
+/// Runs `after` once `handler` (the window's own) is done with each event.
+void chain(std::function<void()> &handler, std::function<void()> after)
 {
-    return QImage(reinterpret_cast<const uchar *>(surface.bits()), surface.width(),
-        surface.height(), surface.width() * 4, QImage::Format_RGB32);
-}
-
-QString text(const std::string &utf8)
-{
-    return QString::fromStdString(utf8);
+    handler = [first = std::move(handler), after = std::move(after)] {
+        if (first)
+            first();
+        after();
+    };
 }
 
 } // namespace
 
-TeacherTools::TeacherTools(TForm1 &form) : QObject(&form), m_form(form)
+TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
 {
-    setObjectName(QStringLiteral("TeacherTools"));
     m_zoom = new TZoom(m_form);
-    const auto shortcut = [this](QKeySequence keys, auto action) {
-        auto *key = new QShortcut(keys, &m_form);
-        key->setContext(Qt::WindowShortcut);
-        connect(key, &QShortcut::activated, this, action);
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &TeacherTools::copyRunTable);
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TeacherTools::copyGraphs);
-    shortcut(QKeySequence(Qt::Key_F1), &TeacherTools::showHelp);
+    m_zoom->setName("Zoom");
+    m_form.addShortcut(Ctrl(Key::C), [this] { copyRunTable(); });
+    m_form.addShortcut(CtrlShift(Key::C), [this] { copyGraphs(); });
+    m_form.addShortcut(KeyCombination { Key::F1 }, [this] { showHelp(); });
     // Ctrl+Plus as typed on a German keyboard, and Ctrl+= where + lies on the = key.
-    for (QKeySequence keys :
-        { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) })
-        shortcut(keys, [this] { m_zoom->zoomIn(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { m_zoom->zoomOut(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { m_zoom->reset(); });
+    for (Key plus : { Key::Plus, Key::Equal })
+        m_form.addShortcut(Ctrl(plus), [this] { m_zoom->zoomIn(); });
+    m_form.addShortcut(Ctrl(Key::Minus), [this] { m_zoom->zoomOut(); });
+    m_form.addShortcut(Ctrl(Key::Digit0), [this] { m_zoom->reset(); });
 
     TGraphCursor::Source source;
     source.readable = [this] { return graphsReadable(); };
     source.count = [] { return static_cast<int>(Motion.n); };
     source.texts = [this](int k) {
         m_samplesShown = Motion.n;
-        const SampleTexts sample = FormatSample(Motion, k, decimalSeparator().toStdString());
-        return QStringList { QStringLiteral("t = ") + text(sample.t) + QStringLiteral(" s"),
-            QStringLiteral("s(t) = ") + text(sample.s) + QStringLiteral(" m"),
-            QStringLiteral("v(t) = ") + text(sample.v) + QStringLiteral(" m/s"),
-            QStringLiteral("a(t) = ") + text(sample.a) + QStringLiteral(" m/s\u00B2") };
+        const SampleTexts sample = FormatSample(Motion, k, decimalSeparator());
+        return std::vector<std::string> { "t = " + sample.t + " s", "s(t) = " + sample.s + " m",
+            "v(t) = " + sample.v + " m/s", "a(t) = " + sample.a + " m/s\u00B2" };
     };
-    m_cursor = new TGraphCursor({ m_form.Bild1, m_form.Bild2, m_form.Bild3 }, source, this);
-    // Connected after the window's own handlers, so these run once the handler is done.
+    TGraphCursor::Look look;
+    // A blue line: the graphs draw black axes and red curves.
+    look.colour = 0x0000FF;
+    // The last samples of a full run stand just right of the 500 columns of a graph.
+    look.columnsBeyond = 2;
+    m_cursor = new TGraphCursor(
+        m_form, { m_form.Bild1, m_form.Bild2, m_form.Bild3 }, std::move(source), look);
+    m_cursor->setName("GraphCursorTool");
+
+    // After the window's own handlers, so these run once the handler is done.
     const auto dismiss = [this] { m_cursor->dismiss(); };
-    connect(m_form.B_Start, &QPushButton::clicked, this, dismiss);
-    connect(m_form.Speed, &TTrackBar::changed, this, dismiss);
-    connect(m_form.B_Stop, &QPushButton::clicked, this, [this] {
+    chain(m_form.B_Start->OnClick, dismiss);
+    chain(m_form.Speed->OnChange, dismiss);
+    chain(m_form.B_Stop->OnClick, [this] {
         if (!graphsReadable()) // "Clear"; a pause leaves the cursor of an ended run
             m_cursor->dismiss();
     });
-    connect(m_form.Timer1, &TTimer::timer, this, [this] {
+    chain(m_form.Timer1->OnTimer, [this] {
         if (m_cursor->isShown() && (Motion.n != m_samplesShown || !graphsReadable()))
             m_cursor->dismiss();
     });
@@ -78,48 +75,52 @@ bool TeacherTools::graphsReadable() const
 {
     // A hidden "Stop" means Idle: before the first run, or after "Clear" wiped the graphs.
     const bool advances = m_form.Timer1->enabled() && SampleTime(Motion.n + 1) <= runDuration;
-    return Motion.n > 0 && !m_form.B_Stop->isHidden() && !advances;
+    return Motion.n > 0 && m_form.B_Stop->visible() && !advances;
 }
 
 void TeacherTools::copyRunTable()
 {
-    const std::string table = RunTable(Motion, decimalSeparator().toStdString());
+    const std::string table = RunTable(Motion, decimalSeparator());
     if (table.empty())
         return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(table));
+    copyTextToClipboard(table);
 }
 
 void TeacherTools::showHelp()
 {
     if (!m_help) {
-        m_help = new HelpWindow(&m_form);
-        // Closed, it hands the keyboard back to the window, to the control that had it.
-        connect(m_help, &QDialog::finished, &m_form, [this] { m_form.activateWindow(); });
+        m_help = new TTextWindow(m_form, "Hilfe: Tasten", HelpText());
+        m_help->setName("HelpWindow");
     }
-    m_help->show();
-    m_help->raise();
-    if (!m_help->isActiveWindow())
-        m_help->activateWindow();
+    m_help->open();
 }
 
 void TeacherTools::copyGraphs()
 {
     if (Motion.n <= 0)
         return;
-    QGuiApplication::clipboard()->setImage(graphsPicture());
+    copyPictureToClipboard(graphsPicture());
 }
 
-QImage TeacherTools::graphsPicture() const
+Picture TeacherTools::graphsPicture() const
 {
     const TPaintBox *graphs[] = { m_form.Bild1, m_form.Bild2, m_form.Bild3 };
-    QRect bounds;
+    Rect bounds;
     for (const TPaintBox *graph : graphs)
-        bounds |= graph->geometry();
-    QImage picture(bounds.size(), QImage::Format_RGB32);
-    picture.fill(QColor::fromRgb(m_form.Bild1->canvas().background()));
-    QPainter painter(&picture);
-    for (const TPaintBox *graph : graphs)
-        painter.drawImage(
-            graph->geometry().topLeft() - bounds.topLeft(), pictureOf(graph->canvas()));
+        bounds = bounds.united(graph->bounds());
+    Picture picture { bounds.width, bounds.height,
+        std::vector<uint32_t>(static_cast<size_t>(bounds.width) * bounds.height,
+            m_form.Bild1->canvas().background()) };
+    for (const TPaintBox *graph : graphs) {
+        const DrawingSurface &surface = graph->canvas();
+        const int left = graph->left() - bounds.left;
+        const int top = graph->top() - bounds.top;
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                picture.pixels[static_cast<size_t>(top + y) * picture.width + left + x]
+                    = surface.pixel(x, y);
+            }
+        }
+    }
     return picture;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QImage>
-#include <QObject>
+#include "appearance.h"
 
-class HelpWindow;
-class TGraphCursor;
-class TZoom;
 class TForm1;
+class TGraphCursor;
+class TTextWindow;
+class TZoom;
 
 /// What a teacher may use beyond the lesson itself, all of it out of sight until asked for
 /// by its key; nothing here changes the run, the window's pixels or its timing.
@@ -21,10 +20,9 @@ class TForm1;
 ///   the arrow keys. "Start", "weiter", "Clear", a tick that moves the car or a change of
 ///   the slider hide it at once.
 ///
-/// Lives as a child of the window it serves, on the GUI thread.
-class TeacherTools : public QObject {
-    Q_OBJECT
-
+/// Made by the program's entry once the window is made; it adds its keys to the window and
+/// chains its reactions after the window's own handlers. Its parts belong to the window.
+class TeacherTools {
 public:
     explicit TeacherTools(TForm1 &form);
 
@@ -41,18 +39,18 @@ public:
     /// Opens the list of keys, or brings it to the front when it is open already.
     void showHelp();
     /// The list of keys once it has been opened, else null.
-    HelpWindow *helpWindow() const { return m_help; }
+    TTextWindow *helpWindow() const { return m_help; }
 
     /// Puts the three graphs on the clipboard as one picture; with no samples, nothing.
     void copyGraphs();
 
     /// The three graphs as the window shows them, one below the other at their places
     /// in the window, on the window's background.
-    QImage graphsPicture() const;
+    Picture graphsPicture() const;
 
 private:
     TForm1 &m_form;
-    HelpWindow *m_help = nullptr;
+    TTextWindow *m_help = nullptr;
     TGraphCursor *m_cursor = nullptr;
     TZoom *m_zoom = nullptr;
     // The number of samples when the cursor last showed: a tick that adds one hides it.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "application.h"
 
 namespace qt {
 
@@ -103,3 +104,22 @@ int TApplication::run()
 }
 
 } // namespace qt
+
+// The face's application over the one above.
+
+class TApplication::Platform : public qt::TApplication {
+public:
+    using qt::TApplication::TApplication;
+};
+
+TApplication::TApplication(int &argc, char **argv)
+    : m_platform(std::make_unique<Platform>(argc, argv))
+{
+}
+
+TApplication::~TApplication() = default;
+
+int TApplication::run()
+{
+    return m_platform->run();
+}

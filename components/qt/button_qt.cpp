@@ -1,4 +1,8 @@
 #include "button_qt.h"
+#include "button.h"
+#include "form.h"
+#include "form_qt.h"
+#include "native_qt.h"
 
 #include <QEvent>
 
@@ -30,3 +34,32 @@ bool TButton::event(QEvent *event)
 }
 
 } // namespace qt
+
+// The face's button over the widget above.
+
+TButton::TButton(TForm &owner, std::string_view caption)
+    : TControl(qt::nativeOf(
+        new qt::TButton(qt::native<qt::TForm>(owner)->clientArea(), qt::text(caption))))
+{
+    owner.adopt(this);
+    QPushButton *button = qt::native<QPushButton>(*this);
+    QObject::connect(button, &QPushButton::clicked, button, [this] {
+        if (OnClick)
+            OnClick();
+    });
+}
+
+std::string TButton::caption() const
+{
+    return qt::utf8(qt::native<qt::TButton>(*this)->caption());
+}
+
+void TButton::setCaption(std::string_view caption)
+{
+    qt::native<qt::TButton>(*this)->setCaption(qt::text(caption));
+}
+
+void TButton::click()
+{
+    qt::native<QPushButton>(*this)->click();
+}

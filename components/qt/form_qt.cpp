@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include "form.h"
+#include "native_qt.h"
+#include <QIcon>
 
 namespace qt {
 
@@ -423,3 +426,120 @@ void TForm::settleScrollArea()
 }
 
 } // namespace qt
+
+// The face's form over the window above.
+
+TForm::TForm() : TControl(qt::nativeOf(new qt::TForm)) { }
+
+TForm::~TForm()
+{
+    // The window goes first, with every widget on it; the components' faces after it.
+    delete qt::native<qt::TForm>(*this);
+}
+
+void TForm::adopt(TComponent *component)
+{
+    m_components.emplace_back(component);
+}
+
+std::string TForm::caption() const
+{
+    return qt::utf8(qt::native<qt::TForm>(*this)->caption());
+}
+
+void TForm::setCaption(std::string_view caption)
+{
+    qt::native<qt::TForm>(*this)->setCaption(qt::text(caption));
+}
+
+void TForm::setIcon(std::string_view pictureName)
+{
+    qt::native(*this)->setWindowIcon(
+        QIcon(QStringLiteral(":/pictures/%1.png").arg(qt::text(pictureName))));
+}
+
+void TForm::setTextColour(Colour colour)
+{
+    QWidget *window = qt::native(*this);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
+    window->setPalette(palette);
+}
+
+void TForm::setOuterBounds(int left, int top, int width, int height)
+{
+    qt::native<qt::TForm>(*this)->setOuterBounds(left, top, width, height);
+}
+
+int TForm::outerWidth() const
+{
+    return qt::native<qt::TForm>(*this)->outerWidth();
+}
+
+void TForm::toggleFullScreen()
+{
+    qt::native<qt::TForm>(*this)->toggleFullScreen();
+}
+
+void TForm::repaintAll()
+{
+    qt::native<qt::TForm>(*this)->repaintAll();
+}
+
+void TForm::disableAlign()
+{
+    qt::native<qt::TForm>(*this)->disableAlign();
+}
+
+void TForm::enableAlign()
+{
+    qt::native<qt::TForm>(*this)->enableAlign();
+}
+
+bool TForm::horizontalScrollBarShown() const
+{
+    return qt::native<qt::TForm>(*this)->horizontalScrollBarShown();
+}
+
+bool TForm::verticalScrollBarShown() const
+{
+    return qt::native<qt::TForm>(*this)->verticalScrollBarShown();
+}
+
+void TForm::setTabOrder(std::initializer_list<TControl *> controls)
+{
+    const TControl *previous = nullptr;
+    for (const TControl *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(qt::native(*previous), qt::native(*control));
+        previous = control;
+    }
+}
+
+TControl *TForm::focusedControl() const
+{
+    const QWidget *focus = qt::native(*this)->focusWidget();
+    for (const std::unique_ptr<TComponent> &component : m_components) {
+        if (qt::native<QObject>(*component) == focus)
+            return dynamic_cast<TControl *>(component.get());
+    }
+    return nullptr;
+}
+
+void TForm::addShortcut(KeyCombination keys, std::function<void()> action)
+{
+    QWidget *window = qt::native(*this);
+    auto *shortcut = new QShortcut(qt::keySequence(keys), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
+}
+
+void TForm::activate()
+{
+    qt::native(*this)->activateWindow();
+}
+
+void TForm::close()
+{
+    qt::native(*this)->close();
+}

@@ -1,4 +1,6 @@
 #include "graph_cursor_qt.h"
+#include "paint_box.h"
+#include "form.h"
 
 #include "paint_box_qt.h"
 
@@ -9,17 +11,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include "graph_cursor.h"
+#include "form_qt.h"
+#include "native_qt.h"
 
 namespace qt {
 
 namespace {
 
-// The cursor is a blue line: the graphs draw black axes and red curves.
-const QColor cursorColour(0, 0, 255);
 constexpr int boxPadding = 4;
 constexpr int boxGap = 4;
-// The last samples of a full run stand just right of the 500 columns of a graph.
-constexpr int columnsBeyond = 2;
 
 } // namespace
 
@@ -27,7 +28,7 @@ constexpr int columnsBeyond = 2;
 /// and no keyboard and paints only the line and the box, so the paint boxes show through.
 class TGraphCursor::Overlay : public QWidget {
 public:
-    explicit Overlay(QWidget *parent) : QWidget(parent)
+    Overlay(QWidget *parent, const QColor &colour) : QWidget(parent), m_colour(colour)
     {
         setObjectName(QStringLiteral("GraphCursor"));
         setAccessibleName(QStringLiteral("Werte am Cursor"));
@@ -66,7 +67,7 @@ protected:
     {
         QPainter painter(this);
         for (const QRect &span : m_spans)
-            painter.fillRect(QRect(m_x, span.top(), 1, span.height()), cursorColour);
+            painter.fillRect(QRect(m_x, span.top(), 1, span.height()), m_colour);
         painter.fillRect(m_box, palette().color(QPalette::ToolTipBase));
         painter.setPen(Qt::black);
         painter.drawRect(m_box.adjusted(0, 0, -1, -1));
@@ -80,6 +81,7 @@ protected:
     }
 
 private:
+    QColor m_colour;
     int m_x = 0;
     QList<QRect> m_spans;
     QStringList m_texts;
@@ -212,11 +214,11 @@ void TGraphCursor::showAt(TPaintBox *graph, int sample)
 {
     QWidget *parent = graph->parentWidget();
     if (!m_overlay)
-        m_overlay = new Overlay(parent);
+        m_overlay = new Overlay(parent, m_source.colour);
     QRect bounds;
     for (TPaintBox *each : m_graphs)
         bounds |= each->geometry();
-    bounds.setRight(bounds.right() + columnsBeyond);
+    bounds.setRight(bounds.right() + m_source.columnsBeyond);
     m_overlay->setGeometry(bounds);
 
     m_sample = sample;
@@ -252,3 +254,68 @@ void TGraphCursor::dismiss()
 }
 
 } // namespace qt
+
+// The face's graph cursor over the one above.
+
+namespace {
+
+qt::TGraphCursor::Source qtSource(TGraphCursor::Source source, TGraphCursor::Look look)
+{
+    qt::TGraphCursor::Source result;
+    result.readable = std::move(source.readable);
+    result.count = std::move(source.count);
+    result.texts = [texts = std::move(source.texts)](int k) {
+        QStringList list;
+        for (const std::string &text : texts(k))
+            list << qt::text(text);
+        return list;
+    };
+    result.colour = QColor::fromRgb(look.colour);
+    result.columnsBeyond = look.columnsBeyond;
+    return result;
+}
+
+QList<qt::TPaintBox *> qtGraphs(const std::vector<TPaintBox *> &graphs)
+{
+    QList<qt::TPaintBox *> list;
+    for (const TPaintBox *graph : graphs)
+        list << qt::native<qt::TPaintBox>(*graph);
+    return list;
+}
+
+} // namespace
+
+TGraphCursor::TGraphCursor(TForm &form, std::vector<TPaintBox *> graphs, Source source, Look look)
+    : TComponent(qt::nativeOf(new qt::TGraphCursor(qtGraphs(graphs),
+        qtSource(std::move(source), look), qt::native(form))))
+{
+    form.adopt(this);
+}
+
+bool TGraphCursor::isShown() const
+{
+    return qt::native<qt::TGraphCursor>(*this)->isShown();
+}
+
+bool TGraphCursor::isPinned() const
+{
+    return qt::native<qt::TGraphCursor>(*this)->isPinned();
+}
+
+int TGraphCursor::sample() const
+{
+    return qt::native<qt::TGraphCursor>(*this)->sample();
+}
+
+std::vector<std::string> TGraphCursor::texts() const
+{
+    std::vector<std::string> result;
+    for (const QString &text : qt::native<qt::TGraphCursor>(*this)->texts())
+        result.push_back(qt::utf8(text));
+    return result;
+}
+
+void TGraphCursor::dismiss()
+{
+    qt::native<qt::TGraphCursor>(*this)->dismiss();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -36,6 +37,10 @@ public:
         std::function<bool()> readable;
         std::function<int()> count;
         std::function<QStringList(int)> texts;
+        /// The line's colour, one the graphs never draw in.
+        QColor colour;
+        /// How far beyond the paint boxes' right edges samples may stand.
+        int columnsBeyond = 0;
     };
 
     /// A cursor over `graphs`, which must share one parent widget; the drawing surface

@@ -1,4 +1,8 @@
 #include "image_qt.h"
+#include "image.h"
+#include "form.h"
+#include "form_qt.h"
+#include "native_qt.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,3 +39,12 @@ void TImage::paintEvent(QPaintEvent *event)
 }
 
 } // namespace qt
+
+// The face's image over the widget above: the program's pictures are compiled into it.
+
+TImage::TImage(TForm &owner, std::string_view pictureName)
+    : TControl(qt::nativeOf(new qt::TImage(qt::native<qt::TForm>(owner)->clientArea(),
+        QImage(QStringLiteral(":/pictures/%1.png").arg(qt::text(pictureName))))))
+{
+    owner.adopt(this);
+}

@@ -1,4 +1,8 @@
 #include "label_qt.h"
+#include "label.h"
+#include "form.h"
+#include "form_qt.h"
+#include "native_qt.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -70,3 +74,37 @@ void TLabel::paintEvent(QPaintEvent *)
 }
 
 } // namespace qt
+
+// The face's label over the widget above.
+
+TLabel::TLabel(TForm &owner, std::string_view caption)
+    : TControl(qt::nativeOf(
+        new qt::TLabel(qt::native<qt::TForm>(owner)->clientArea(), qt::text(caption))))
+{
+    owner.adopt(this);
+}
+
+std::string TLabel::caption() const
+{
+    return qt::utf8(qt::native<qt::TLabel>(*this)->caption());
+}
+
+void TLabel::setCaption(std::string_view caption)
+{
+    qt::native<qt::TLabel>(*this)->setCaption(qt::text(caption));
+}
+
+void TLabel::setColor(Colour colour)
+{
+    qt::native<qt::TLabel>(*this)->setColor(QColor::fromRgb(colour));
+}
+
+bool TLabel::announcesChanges() const
+{
+    return qt::native<qt::TLabel>(*this)->announcesChanges();
+}
+
+void TLabel::setAnnouncesChanges(bool announces)
+{
+    qt::native<qt::TLabel>(*this)->setAnnouncesChanges(announces);
+}

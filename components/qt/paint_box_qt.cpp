@@ -1,4 +1,8 @@
 #include "paint_box_qt.h"
+#include "paint_box.h"
+#include "form.h"
+#include "form_qt.h"
+#include "native_qt.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -88,3 +92,27 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 }
 
 } // namespace qt
+
+// The face's paint box over the widget above.
+
+TPaintBox::TPaintBox(TForm &owner, int width, int height)
+    : TControl(qt::nativeOf(
+        new qt::TPaintBox(qt::native<qt::TForm>(owner)->clientArea(), width, height)))
+{
+    owner.adopt(this);
+}
+
+DrawingSurface &TPaintBox::canvas()
+{
+    return qt::native<qt::TPaintBox>(*this)->canvas();
+}
+
+const DrawingSurface &TPaintBox::canvas() const
+{
+    return qt::native<const qt::TPaintBox>(*this)->canvas();
+}
+
+void TPaintBox::erase()
+{
+    qt::native<qt::TPaintBox>(*this)->erase();
+}

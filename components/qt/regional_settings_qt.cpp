@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include "regional_settings.h"
 
 namespace qt {
 
@@ -66,3 +67,15 @@ void reloadRegionalSettings()
 }
 
 } // namespace qt
+
+// The face's regional settings: the same settings, as UTF-8.
+
+std::string decimalSeparator()
+{
+    return qt::decimalSeparator().toStdString();
+}
+
+void reloadRegionalSettings()
+{
+    qt::reloadRegionalSettings();
+}

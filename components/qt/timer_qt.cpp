@@ -1,18 +1,14 @@
 #include "timer_qt.h"
+#include "timer.h"
+#include "form.h"
+#include "form_qt.h"
+#include "native_qt.h"
 
 #include <QTimerEvent>
 
 #include <algorithm>
 
 namespace qt {
-
-std::int64_t nextTimerPeriod(std::int64_t signalledPeriod, std::chrono::nanoseconds elapsed,
-    std::chrono::nanoseconds interval)
-{
-    // The last period whose due time has come, then the one after it.
-    const std::int64_t duePeriods = elapsed.count() < 0 ? 0 : elapsed / interval;
-    return std::max(signalledPeriod, duePeriods) + 1;
-}
 
 TTimer::TTimer(QObject *parent) : QObject(parent)
 {
@@ -78,3 +74,36 @@ void TTimer::timerEvent(QTimerEvent *event)
 }
 
 } // namespace qt
+
+// The face's timer over the one above.
+
+TTimer::TTimer(TForm &owner)
+    : TComponent(qt::nativeOf(new qt::TTimer(qt::native<qt::TForm>(owner))))
+{
+    owner.adopt(this);
+    qt::TTimer *timer = qt::native<qt::TTimer>(*this);
+    QObject::connect(timer, &qt::TTimer::timer, timer, [this] {
+        if (OnTimer)
+            OnTimer();
+    });
+}
+
+int TTimer::interval() const
+{
+    return qt::native<qt::TTimer>(*this)->interval();
+}
+
+void TTimer::setInterval(int milliseconds)
+{
+    qt::native<qt::TTimer>(*this)->setInterval(milliseconds);
+}
+
+bool TTimer::enabled() const
+{
+    return qt::native<qt::TTimer>(*this)->enabled();
+}
+
+void TTimer::setEnabled(bool enabled)
+{
+    qt::native<qt::TTimer>(*this)->setEnabled(enabled);
+}

@@ -3,20 +3,14 @@
 #include <QBasicTimer>
 #include <QObject>
 
+#include "timer.h"
+
 #include <chrono>
 #include <cstdint>
 
 class QTimerEvent;
 
 namespace qt {
-
-/// The period that follows the one just signalled: the next one whose due time still lies ahead.
-/// Periods are counted from 1 and period k is due at k * interval after the timer was started;
-/// elapsed is the time since then. Periods whose due time has already passed are skipped rather
-/// than signalled in a burst, and a wake-up that comes a little early never signals a period
-/// twice. interval must be positive.
-std::int64_t nextTimerPeriod(std::int64_t signalledPeriod, std::chrono::nanoseconds elapsed,
-    std::chrono::nanoseconds interval);
 
 /// A repeating timer that signals timer() every interval() milliseconds while enabled().
 ///

@@ -1,4 +1,8 @@
 #include "track_bar_qt.h"
+#include "track_bar.h"
+#include "form.h"
+#include "form_qt.h"
+#include "native_qt.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -249,3 +253,52 @@ void TTrackBar::timerEvent(QTimerEvent *event)
 }
 
 } // namespace qt
+
+// The face's track bar over the widget above.
+
+TTrackBar::TTrackBar(TForm &owner)
+    : TControl(qt::nativeOf(new qt::TTrackBar(qt::native<qt::TForm>(owner)->clientArea())))
+{
+    owner.adopt(this);
+    qt::TTrackBar *trackBar = qt::native<qt::TTrackBar>(*this);
+    QObject::connect(trackBar, &qt::TTrackBar::changed, trackBar, [this] {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+int TTrackBar::position() const
+{
+    return qt::native<qt::TTrackBar>(*this)->position();
+}
+
+void TTrackBar::setPosition(int position)
+{
+    qt::native<qt::TTrackBar>(*this)->setPosition(position);
+}
+
+int TTrackBar::minimum() const
+{
+    return qt::native<qt::TTrackBar>(*this)->minimum();
+}
+
+int TTrackBar::maximum() const
+{
+    return qt::native<qt::TTrackBar>(*this)->maximum();
+}
+
+void TTrackBar::setValueText(std::function<std::string(int position)> text)
+{
+    qt::native<qt::TTrackBar>(*this)->setValueText(
+        [text = std::move(text)](int position) { return qt::text(text(position)); });
+}
+
+std::string TTrackBar::valueText() const
+{
+    return qt::utf8(qt::native<qt::TTrackBar>(*this)->valueText());
+}
+
+void TTrackBar::setValueNegated(bool negated)
+{
+    qt::native<qt::TTrackBar>(*this)->setValueNegated(negated);
+}

@@ -1,4 +1,5 @@
 #include "zoom_qt.h"
+#include "form.h"
 
 #include "form_qt.h"
 
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include "native_qt.h"
+#include "zoom.h"
 
 namespace qt {
 
@@ -216,3 +219,31 @@ bool TZoom::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace qt
+
+// The face's zoom over the one above.
+
+TZoom::TZoom(TForm &form)
+    : TComponent(qt::nativeOf(new qt::TZoom(*qt::native<qt::TForm>(form))))
+{
+    form.adopt(this);
+}
+
+int TZoom::percent() const
+{
+    return qt::native<qt::TZoom>(*this)->percent();
+}
+
+void TZoom::setPercent(int percent)
+{
+    qt::native<qt::TZoom>(*this)->setPercent(percent);
+}
+
+void TZoom::zoomIn()
+{
+    qt::native<qt::TZoom>(*this)->zoomIn();
+}
+
+void TZoom::zoomOut()
+{
+    qt::native<qt::TZoom>(*this)->zoomOut();
+}
