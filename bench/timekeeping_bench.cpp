@@ -3,6 +3,8 @@
 // clock when its timer event arrives; tick k should come (k - 1) × 100 ms after tick 1.
 // Each repetition takes 50 s of wall-clock time.
 #include "form1.h"
+#include "qt_widgets.h"
+#include "teacher_tools.h"
 #include "plot_mapping.h"
 
 #include <QApplication>
@@ -56,22 +58,23 @@ void WholeRunOnOwnTimer(benchmark::State &state)
         Motion = MotionState {};
         Mapping = PlotMapping {};
         TForm1 form;
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) {
+        TeacherTools tools(form);
+        widget(&form)->show();
+        if (!QTest::qWaitForWindowExposed(widget(&form))) {
             state.SkipWithError("the window was not exposed");
             return;
         }
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(form.Speed, Qt::Key_Up);
+            QTest::keyClick(widget(form.Speed), Qt::Key_Up);
 
         TimerEventClock arrival;
-        form.Timer1->installEventFilter(&arrival);
+        widget(form.Timer1)->installEventFilter(&arrival);
         std::vector<Clock::time_point> ticks;
         ticks.reserve(ticksPerRun);
         QEventLoop loop;
         int lastN = 0;
         // Connected after the window's own handler, so it sees n after the tick.
-        QObject::connect(form.Timer1, &TTimer::timer, &loop, [&] {
+        QObject::connect(widget(form.Timer1), &qt::TTimer::timer, &loop, [&] {
             if (Motion.n != lastN) {
                 lastN = Motion.n;
                 ticks.push_back(arrival.last);
@@ -82,7 +85,7 @@ void WholeRunOnOwnTimer(benchmark::State &state)
         });
 
         const Clock::time_point start = Clock::now();
-        QTest::mouseClick(form.B_Start, Qt::LeftButton);
+        QTest::mouseClick(widget(form.B_Start), Qt::LeftButton);
         QTimer::singleShot(60 * 1000, &loop, &QEventLoop::quit);
         loop.exec();
 

@@ -7,6 +7,8 @@
 // area the window gets inside openbox's frame, where the automatic scroll bars come and go
 // while the scenery sticks out of the window.
 #include "form1.h"
+#include "qt_widgets.h"
+#include "teacher_tools.h"
 #include "plot_mapping.h"
 
 #include <QApplication>
@@ -64,17 +66,18 @@ struct Window {
         Motion = MotionState {};
         Mapping = PlotMapping {};
         form = std::make_unique<TForm1>();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
+        tools = std::make_unique<TeacherTools>(*form);
+        widget(form.get())->show();
+        if (!QTest::qWaitForWindowExposed(widget(form.get())))
             qFatal("the window was not exposed");
         if (openboxClientArea) {
-            form->resize(806, 555);
+            widget(form.get())->resize(806, 555);
             settle();
         }
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(form->Speed, Qt::Key_Up);
-        QTest::mouseClick(form->B_Start, Qt::LeftButton);
-        form->Timer1->setInterval(3600 * 1000);
+            QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+        QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
+        widget(form->Timer1)->setInterval(3600 * 1000);
         settle();
     }
 
@@ -87,12 +90,13 @@ struct Window {
         }
     }
 
-    std::array<TImage *, 6> scenery() const
+    std::array<qt::TImage *, 6> scenery() const
     {
-        return { form->Baum1, form->Baake1, form->Baum2, form->Baum3, form->Baum4, form->Baum5 };
+        return { widget(form->Baum1), widget(form->Baake1), widget(form->Baum2), widget(form->Baum3), widget(form->Baum4), widget(form->Baum5) };
     }
 
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<TeacherTools> tools;
 };
 
 // The worst tick of a run: tick 501 at a = 3 m/s², which draws the six axes and
@@ -139,7 +143,7 @@ void WholeRun(benchmark::State &state)
     qApp->installEventFilter(&paints);
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::mouseClick(window.form->B_Start, Qt::LeftButton);
+        QTest::mouseClick(widget(window.form->B_Start), Qt::LeftButton);
         settle();
         paints.reset();
         state.ResumeTiming();

@@ -2,9 +2,10 @@
 // under the offscreen platform on a 1024 × 768 screen (from 150 % on the window is fitted to
 // it and scrolls). A whole run of 501 ticks at a = 3 m/s², each with its repaint.
 #include "form1.h"
-#include "plot_mapping.h"
+#include "qt_widgets.h"
 #include "teacher_tools.h"
-#include "zoom.h"
+#include "plot_mapping.h"
+
 
 #include <QApplication>
 #include <QTest>
@@ -29,17 +30,18 @@ void WholeRunZoomed(benchmark::State &state)
     Motion = MotionState {};
     Mapping = PlotMapping {};
     auto form = std::make_unique<TForm1>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
+    TeacherTools tools(*form);
+    widget(form.get())->show();
+    if (!QTest::qWaitForWindowExposed(widget(form.get())))
         qFatal("the window was not exposed");
-    form->findChild<TeacherTools *>()->zoom()->setPercent(int(state.range(0)));
+    tools.zoom()->setPercent(int(state.range(0)));
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(form->Speed, Qt::Key_Up);
-    form->Timer1->setInterval(3600 * 1000);
+        QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+    widget(form->Timer1)->setInterval(3600 * 1000);
     settle();
     for (auto _ : state) {
         state.PauseTiming();
-        form->B_Start->click();
+        widget(form->B_Start)->click();
         settle();
         state.ResumeTiming();
         while (Motion.n < 501) {

@@ -433,6 +433,13 @@ TForm::TForm() : TControl(qt::nativeOf(new qt::TForm)) { }
 
 TForm::~TForm()
 {
+    // The program's handlers are gone by now (the derived window is destroyed first): a
+    // widget that reports something while it goes down (a slider let go of as it is
+    // hidden) must not reach them.
+    for (const std::unique_ptr<TComponent> &component : m_components) {
+        QObject *object = qt::native<QObject>(*component);
+        QObject::disconnect(object, nullptr, object, nullptr);
+    }
     // The window goes first, with every widget on it; the components' faces after it.
     delete qt::native<qt::TForm>(*this);
 }

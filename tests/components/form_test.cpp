@@ -1,8 +1,8 @@
-#include "button.h"
-#include "form.h"
-#include "image.h"
-#include "label.h"
-#include "paint_box.h"
+#include "button_qt.h"
+#include "form_qt.h"
+#include "image_qt.h"
+#include "label_qt.h"
+#include "paint_box_qt.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,12 +24,12 @@ protected:
     void SetUp() override
     {
         form.setOuterBounds(0, 0, 400, 300);
-        tree = new TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32));
+        tree = new qt::TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32));
         tree->setGeometry(10, 10, 50, 50);
-        hiddenTree = new TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32));
+        hiddenTree = new qt::TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32));
         hiddenTree->setGeometry(10, 10, 50, 50);
         hiddenTree->hide();
-        area = new TPaintBox(form.clientArea(), 100, 50);
+        area = new qt::TPaintBox(form.clientArea(), 100, 50);
         area->move(20, 100);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -38,10 +38,10 @@ protected:
     void settle() { QApplication::processEvents(); }
     QImage screen(QWidget *widget) { return widget->grab().toImage(); }
 
-    TForm form;
-    TImage *tree = nullptr;
-    TImage *hiddenTree = nullptr;
-    TPaintBox *area = nullptr;
+    qt::TForm form;
+    qt::TImage *tree = nullptr;
+    qt::TImage *hiddenTree = nullptr;
+    qt::TPaintBox *area = nullptr;
 };
 
 TEST_F(FormFixture, OuterSizeIsTheWholeWindow)
@@ -196,13 +196,13 @@ protected:
     /// A shown window of outer size 400 × 300 with a tree at `tree` and a paint box at
     /// `area`.
     struct Window {
-        TForm form;
-        TImage *tree;
-        TPaintBox *area;
+        qt::TForm form;
+        qt::TImage *tree;
+        qt::TPaintBox *area;
 
         Window(QPoint treeAt, QPoint areaAt)
-            : tree(new TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32))),
-              area(new TPaintBox(form.clientArea(), 100, 50))
+            : tree(new qt::TImage(form.clientArea(), QImage(4, 2, QImage::Format_RGB32))),
+              area(new qt::TPaintBox(form.clientArea(), 100, 50))
         {
             form.setOuterBounds(0, 0, 400, 300);
             tree->setGeometry(QRect(treeAt, QSize(50, 50)));
@@ -329,10 +329,10 @@ protected:
 
 TEST_F(FormFixture, WhatIsDrawnReachesTheScreenOfEveryBoxDrawnOn)
 {
-    auto *other = new TPaintBox(form.clientArea(), 60, 40);
+    auto *other = new qt::TPaintBox(form.clientArea(), 60, 40);
     other->move(200, 100);
     other->show();
-    auto *gone = new TPaintBox(form.clientArea(), 60, 40);
+    auto *gone = new qt::TPaintBox(form.clientArea(), 60, 40);
     gone->move(200, 150);
     gone->show();
     settle();
@@ -374,7 +374,7 @@ TEST(Image, StretchesByRepeatingAndDroppingPixels)
         for (int x = 0; x < 4; ++x)
             picture.setPixel(x, y, qRgb(x * 60, y * 200, 7));
     QWidget parent;
-    auto *image = new TImage(&parent, picture);
+    auto *image = new qt::TImage(&parent, picture);
     image->setGeometry(0, 0, 8, 4);
     const QImage doubled = image->grab().toImage();
     const struct {
@@ -401,7 +401,7 @@ TEST(Image, StretchesByRepeatingAndDroppingPixels)
 TEST(Label, SizesItselfToItsCaption)
 {
     QWidget parent;
-    TLabel label(&parent, QStringLiteral("a(t) ="));
+    qt::TLabel label(&parent, QStringLiteral("a(t) ="));
     label.move(512, 456);
     const int shortWidth = label.width();
     label.setCaption(QString::fromUtf8("a(t) = -10 m/s²"));
@@ -425,7 +425,7 @@ TEST(Label, LooksLikeAPlainLabelWithTheSameText)
         const QFont &font;
     } cases[] = { { "t = 13,9 s", big }, { "s(t) = -1255,00 m", big }, { "v(t) = 41,70 m/s", big },
         { "a(t) = -10 m/s²", big }, { "0 -", big }, { "Schubkraftregler", small } };
-    TLabel label(&parent, QString());
+    qt::TLabel label(&parent, QString());
     for (const auto &c : cases) {
         label.setFont(c.font);
         label.setCaption(QString::fromUtf8(c.caption));
@@ -440,7 +440,7 @@ TEST(Label, LooksLikeAPlainLabelWithTheSameText)
 TEST(Button, AHiddenButtonTakesNoClicks)
 {
     QWidget parent;
-    TButton button(&parent, QStringLiteral("Stop"));
+    qt::TButton button(&parent, QStringLiteral("Stop"));
     QSignalSpy clicks(&button, &QPushButton::clicked);
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));

@@ -1,5 +1,5 @@
 // The repeating timer: when it ticks, when it does not, and how it keeps to its grid.
-#include "timer.h"
+#include "timer_qt.h"
 
 #include <QTest>
 
@@ -41,14 +41,14 @@ class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QObject::connect(&timer_, &TTimer::timer, &timer_, [this] {
+        QObject::connect(&timer_, &qt::TTimer::timer, &timer_, [this] {
             ++ticks_;
             if (onTick_)
                 onTick_();
         });
     }
 
-    TTimer timer_;
+    qt::TTimer timer_;
     int ticks_ = 0;
     std::function<void()> onTick_;
 };
@@ -121,7 +121,7 @@ struct PhaseCase {
     const char *name;
     int interval;
     // Done every 50 ms for 1.5 s while the timer runs.
-    std::function<void(TTimer &, int round)> poke;
+    std::function<void(qt::TTimer &, int round)> poke;
     bool ticks;
 };
 
@@ -129,24 +129,24 @@ TEST_F(TimerTest, WhatRestartsThePeriodAndWhatKeepsIt)
 {
     const PhaseCase cases[] = {
         { "enabling a running timer keeps its phase", 200,
-            [](TTimer &timer, int) { timer.setEnabled(true); }, true },
+            [](qt::TTimer &timer, int) { timer.setEnabled(true); }, true },
         { "setting the same interval keeps the phase", 200,
-            [](TTimer &timer, int) { timer.setInterval(200); }, true },
+            [](qt::TTimer &timer, int) { timer.setInterval(200); }, true },
         { "switching off and on starts a new period", 1000,
-            [](TTimer &timer, int) {
+            [](qt::TTimer &timer, int) {
                 timer.setEnabled(false);
                 timer.setEnabled(true);
             },
             false },
         { "a changed interval starts a new period", 1000,
-            [](TTimer &timer, int round) { timer.setInterval(1000 + round % 2); }, false },
+            [](qt::TTimer &timer, int round) { timer.setInterval(1000 + round % 2); }, false },
     };
     for (const PhaseCase &c : cases) {
         SCOPED_TRACE(c.name);
-        TTimer timer;
+        qt::TTimer timer;
         timer.setInterval(c.interval);
         int ticks = 0;
-        QObject::connect(&timer, &TTimer::timer, &timer, [&ticks] { ++ticks; });
+        QObject::connect(&timer, &qt::TTimer::timer, &timer, [&ticks] { ++ticks; });
         // A period that restarted at every poke would never come to an end.
         for (int round = 0; round < 30; ++round) {
             c.poke(timer, round);

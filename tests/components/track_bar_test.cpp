@@ -1,5 +1,5 @@
 // The thrust slider driven by real key presses, mouse presses and wheel turns.
-#include "track_bar.h"
+#include "track_bar_qt.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -31,9 +31,9 @@ public:
 };
 
 // Opens the style option to the test, so that the mouse can be put on the thumb and the channel.
-class ProbedTrackBar : public TTrackBar {
+class ProbedTrackBar : public qt::TTrackBar {
 public:
-    using TTrackBar::TTrackBar;
+    using qt::TTrackBar::TTrackBar;
 
     QRect thumbRect() const { return subControl(QStyle::SC_SliderHandle); }
 
@@ -74,7 +74,7 @@ protected:
         host_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
         QObject::connect(
-            bar_, &TTrackBar::changed, bar_, [this] { reports_.push_back(bar_->position()); });
+            bar_, &qt::TTrackBar::changed, bar_, [this] { reports_.push_back(bar_->position()); });
     }
 
     void TearDown() override { host_.reset(); }
@@ -294,14 +294,14 @@ TEST_F(TrackBarTest, HeldChannelClickEndsWhenTheReleaseCannotArrive)
 {
     const struct {
         const char *name;
-        std::function<void(TTrackBar &)> interrupt;
+        std::function<void(qt::TTrackBar &)> interrupt;
     } cases[] = {
         { "the window loses activation",
-            [](TTrackBar &bar) {
+            [](qt::TTrackBar &bar) {
                 QEvent deactivate(QEvent::WindowDeactivate);
                 QApplication::sendEvent(&bar, &deactivate);
             } },
-        { "the slider is hidden", [](TTrackBar &bar) { bar.hide(); } },
+        { "the slider is hidden", [](qt::TTrackBar &bar) { bar.hide(); } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

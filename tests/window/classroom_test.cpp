@@ -2,9 +2,9 @@
 // keyboard alone, and what a screen reader reads. Real widgets under the offscreen platform;
 // ticks are delivered by calling Timer1Timer directly.
 #include "open_window.h"
+#include "qt_widgets.h"
 #include "run_state.h"
-#include "teacher_tools.h"
-#include "zoom.h"
+
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -22,7 +22,7 @@ namespace {
 
 class Classroom : public OpenWindow {
 protected:
-    QSize outerSize() const { return form->frameGeometry().size(); }
+    QSize outerSize() const { return widget(form.get())->frameGeometry().size(); }
     /// Lets the platform deliver what a change of state or size brings, as a window manager
     /// answers a little later.
     static void answer()
@@ -46,61 +46,61 @@ protected:
 TEST_F(Classroom, MaximisedFullScreenAndRestoredStatesStick)
 {
     ASSERT_EQ(outerSize(), QSize(808, 580));
-    const QRect available = form->screen()->availableGeometry();
+    const QRect available = widget(form.get())->screen()->availableGeometry();
 
-    form->setWindowState(Qt::WindowMaximized);
+    widget(form.get())->setWindowState(Qt::WindowMaximized);
     answer();
-    EXPECT_TRUE(form->isMaximized()) << "the outer size must not fight the window manager";
+    EXPECT_TRUE(widget(form.get())->isMaximized()) << "the outer size must not fight the window manager";
     EXPECT_EQ(outerSize(), available.size());
     // The scenery wraps at the new outer width; the components keep their places.
-    EXPECT_EQ(form->outerWidth(), available.width());
-    EXPECT_EQ(form->B_Exit->pos(), QPoint(696, 512));
+    EXPECT_EQ(widget(form.get())->outerWidth(), available.width());
+    EXPECT_EQ(widget(form->B_Exit)->pos(), QPoint(696, 512));
 
-    form->setWindowState(Qt::WindowNoState);
+    widget(form.get())->setWindowState(Qt::WindowNoState);
     answer();
     EXPECT_EQ(outerSize(), QSize(808, 580)) << "restore brings back the size before";
 
     // Resized by the frame: stays so.
-    form->resize(600, 400);
+    widget(form.get())->resize(600, 400);
     answer();
-    EXPECT_EQ(form->size(), QSize(600, 400));
+    EXPECT_EQ(widget(form.get())->size(), QSize(600, 400));
 }
 
 TEST_F(Classroom, F11TogglesFullScreenAndBackToTheStateBefore)
 {
     press(Qt::Key_F11);
     answer();
-    EXPECT_TRUE(form->isFullScreen());
-    EXPECT_EQ(form->geometry(), form->screen()->geometry());
+    EXPECT_TRUE(widget(form.get())->isFullScreen());
+    EXPECT_EQ(widget(form.get())->geometry(), widget(form.get())->screen()->geometry());
     press(Qt::Key_F11);
     answer();
-    EXPECT_FALSE(form->isFullScreen());
+    EXPECT_FALSE(widget(form.get())->isFullScreen());
     EXPECT_EQ(outerSize(), QSize(808, 580));
 
     // From maximised, full screen and back to maximised.
-    form->setWindowState(Qt::WindowMaximized);
+    widget(form.get())->setWindowState(Qt::WindowMaximized);
     answer();
     press(Qt::Key_F11);
     answer();
-    EXPECT_TRUE(form->isFullScreen());
+    EXPECT_TRUE(widget(form.get())->isFullScreen());
     press(Qt::Key_F11);
     answer();
-    EXPECT_TRUE(form->isMaximized());
-    EXPECT_FALSE(form->isFullScreen());
+    EXPECT_TRUE(widget(form.get())->isMaximized());
+    EXPECT_FALSE(widget(form.get())->isFullScreen());
 
     // F11 works wherever the focus is, and leaves the run alone.
-    form->Speed->setFocus();
+    widget(form->Speed)->setFocus();
     press(Qt::Key_F11);
     answer();
-    EXPECT_TRUE(form->isFullScreen());
-    EXPECT_EQ(form->Speed->position(), 0);
+    EXPECT_TRUE(widget(form.get())->isFullScreen());
+    EXPECT_EQ(widget(form->Speed)->position(), 0);
     EXPECT_EQ(runStateOf(*form), RunState::Idle);
 }
 
 TEST_F(Classroom, ZoomedBeyondTheScreenAndBackTheWindowHasItsSizeAgain)
 {
-    TZoom *zoom = form->findChild<TeacherTools *>()->zoom();
-    const QRect available = form->screen()->availableGeometry();
+    qt::TZoom *zoom = widget(tools->zoom());
+    const QRect available = widget(form.get())->screen()->availableGeometry();
     zoom->setPercent(300); // 2424 × 1740 does not fit: cut to the screen
     answer();
     EXPECT_LE(outerSize().width(), available.width());
@@ -122,7 +122,7 @@ TEST_F(Classroom, ZoomedBeyondTheScreenAndBackTheWindowHasItsSizeAgain)
 
     // Resized by the user while zoomed: that size counts from then on.
     zoom->setPercent(200);
-    form->resize(700, 500);
+    widget(form.get())->resize(700, 500);
     const QSize resized = outerSize();
     zoom->reset();
     answer();
@@ -133,21 +133,21 @@ TEST_F(Classroom, ZoomedBeyondTheScreenAndBackTheWindowHasItsSizeAgain)
 // and on a 1024 × 768 screen at scale factor 2.
 TEST_F(Classroom, TheWindowFitsTheScreenAndEveryComponentCanBeReached)
 {
-    const QRect available = form->screen()->availableGeometry();
+    const QRect available = widget(form.get())->screen()->availableGeometry();
     const bool screenLargeEnough = available.width() >= 808 && available.height() >= 580;
     if (screenLargeEnough) {
         EXPECT_EQ(outerSize(), QSize(808, 580)) << "nothing changes on a large screen";
         return;
     }
-    EXPECT_TRUE(available.contains(form->frameGeometry()))
-        << "window " << form->frameGeometry().width() << "x" << form->frameGeometry().height()
+    EXPECT_TRUE(available.contains(widget(form.get())->frameGeometry()))
+        << "window " << widget(form.get())->frameGeometry().width() << "x" << widget(form.get())->frameGeometry().height()
         << ", screen " << available.width() << "x" << available.height();
     // The automatic scroll bars lead to the lowest and rightmost components.
-    auto *scrollArea = form->findChild<QScrollArea *>();
+    auto *scrollArea = widget(form.get())->findChild<QScrollArea *>();
     ASSERT_NE(scrollArea, nullptr);
     answer();
-    for (QWidget *component : { static_cast<QWidget *>(form->B_Exit),
-             static_cast<QWidget *>(form->Bild3), static_cast<QWidget *>(form->Speed) }) {
+    for (QWidget *component : { static_cast<QWidget *>(widget(form->B_Exit)),
+             static_cast<QWidget *>(widget(form->Bild3)), static_cast<QWidget *>(widget(form->Speed)) }) {
         SCOPED_TRACE(component->objectName().toStdString());
         scrollArea->ensureWidgetVisible(component, 0, 0);
         const QRect onViewport(component->mapTo(scrollArea->viewport(), QPoint(0, 0)),
@@ -156,8 +156,8 @@ TEST_F(Classroom, TheWindowFitsTheScreenAndEveryComponentCanBeReached)
     }
     const int visibleWidth = scrollArea->viewport()->width();
     const int visibleHeight = scrollArea->viewport()->height();
-    EXPECT_EQ(form->horizontalScrollBarShown(), visibleWidth < 771);
-    EXPECT_EQ(form->verticalScrollBarShown(), visibleHeight < 542);
+    EXPECT_EQ(widget(form.get())->horizontalScrollBarShown(), visibleWidth < 771);
+    EXPECT_EQ(widget(form.get())->verticalScrollBarShown(), visibleHeight < 542);
 }
 
 // --- The keyboard -----------------------------------------------------------------------
@@ -175,37 +175,37 @@ TEST_F(Classroom, AfterClearTheFocusIsOnStartNeverOnExit)
         { "mouse on Stop and Clear, then Space", true, Qt::Key_Space, 100 },
         { "zoomed, Tab to Stop, Space", false, Qt::Key_Space, 200 },
     };
-    TZoom *zoom = form->findChild<TeacherTools *>()->zoom();
+    qt::TZoom *zoom = widget(tools->zoom());
     // Zoomed, the window's focus widget is the view, which hands keys on to the client area.
     const auto keyboard = [&] {
         QWidget *focus = QApplication::focusWidget();
         const bool view = focus && focus == static_cast<QWidget *>(zoom->view());
-        return view ? form->clientArea()->focusWidget() : focus;
+        return view ? widget(form.get())->clientArea()->focusWidget() : focus;
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
         zoom->setPercent(way.zoom);
-        form->B_Start->setFocus();
+        widget(form->B_Start)->setFocus();
         press(way.key); // Start
         ASSERT_EQ(runStateOf(*form), RunState::Running);
         ticks(1);
         if (way.byMouse) {
-            QTest::mouseClick(form->B_Stop, Qt::LeftButton); // pause
-            QTest::mouseClick(form->B_Stop, Qt::LeftButton); // Clear hides the button
+            QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton); // pause
+            QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton); // Clear hides the button
         } else {
             press(Qt::Key_Tab); // slider
             press(Qt::Key_Tab); // Stop
-            ASSERT_EQ(keyboard(), form->B_Stop);
+            ASSERT_EQ(keyboard(), widget(form->B_Stop));
             press(way.key); // pause
             press(way.key); // Clear hides the focused button
         }
         ASSERT_EQ(runStateOf(*form), RunState::Idle);
-        EXPECT_EQ(keyboard(), form->B_Start);
+        EXPECT_EQ(keyboard(), widget(form->B_Start));
         press(way.key); // the next press begins a run and does not end the program
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(widget(form.get())->isVisible());
         EXPECT_EQ(runStateOf(*form), RunState::Running);
-        QTest::mouseClick(form->B_Stop, Qt::LeftButton);
-        QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+        QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton);
+        QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton);
     }
 }
 
@@ -223,21 +223,21 @@ QString nameOf(QObject *object)
 
 TEST_F(Classroom, ButtonsAreNamedByTheirCurrentCaption)
 {
-    EXPECT_EQ(nameOf(form->B_Start), "Start");
-    EXPECT_EQ(nameOf(form->B_Exit), "Exit");
-    EXPECT_EQ(accessible(form->B_Start)->role(), QAccessible::Button);
-    QTest::mouseClick(form->B_Start, Qt::LeftButton);
-    EXPECT_EQ(nameOf(form->B_Stop), "Stop");
-    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
-    EXPECT_EQ(nameOf(form->B_Start), "weiter");
-    EXPECT_EQ(nameOf(form->B_Stop), "Clear");
-    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
-    EXPECT_EQ(nameOf(form->B_Start), "Start");
+    EXPECT_EQ(nameOf(widget(form->B_Start)), "Start");
+    EXPECT_EQ(nameOf(widget(form->B_Exit)), "Exit");
+    EXPECT_EQ(accessible(widget(form->B_Start))->role(), QAccessible::Button);
+    QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
+    EXPECT_EQ(nameOf(widget(form->B_Stop)), "Stop");
+    QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton);
+    EXPECT_EQ(nameOf(widget(form->B_Start)), "weiter");
+    EXPECT_EQ(nameOf(widget(form->B_Stop)), "Clear");
+    QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton);
+    EXPECT_EQ(nameOf(widget(form->B_Start)), "Start");
 }
 
 TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
 {
-    QAccessibleInterface *slider = accessible(form->Speed);
+    QAccessibleInterface *slider = accessible(widget(form->Speed));
     EXPECT_EQ(slider->role(), QAccessible::Slider);
     EXPECT_EQ(slider->text(QAccessible::Name), "Schubkraftregler");
     EXPECT_FALSE(slider->text(QAccessible::Description).isEmpty());
@@ -257,11 +257,11 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.valueText);
         for (int i = 0; i < std::abs(row.upPresses); ++i)
-            QTest::keyClick(form->Speed, row.upPresses > 0 ? Qt::Key_Up : Qt::Key_Down);
-        ASSERT_EQ(form->Speed->position(), row.position);
+            QTest::keyClick(widget(form->Speed), row.upPresses > 0 ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(widget(form->Speed)->position(), row.position);
         EXPECT_EQ(slider->text(QAccessible::Value), QString::fromUtf8(row.valueText));
         EXPECT_EQ(value->currentValue().toInt(), -row.position);
-        EXPECT_EQ(form->L_Beschleunigung->caption(),
+        EXPECT_EQ(widget(form->L_Beschleunigung)->caption(),
             "a(t) = " + slider->text(QAccessible::Value));
     }
 
@@ -270,9 +270,9 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
     qputenv("LC_ALL", "C");
     reloadRegionalSettings();
     value->setCurrentValue(-2);
-    EXPECT_EQ(form->Speed->position(), 2);
+    EXPECT_EQ(widget(form->Speed)->position(), 2);
     EXPECT_EQ(Motion.a, -2.0);
-    EXPECT_EQ(form->L_Beschleunigung->caption(), QString::fromUtf8("a(t) = -2 m/s\u00B2"));
+    EXPECT_EQ(widget(form->L_Beschleunigung)->caption(), QString::fromUtf8("a(t) = -2 m/s\u00B2"));
     EXPECT_EQ(slider->text(QAccessible::Value), QString::fromUtf8("-2 m/s\u00B2"));
 }
 
@@ -280,37 +280,37 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
 // here, which readouts announce in which run state, and that names follow the captions.
 TEST_F(Classroom, ReadoutsAreStaticTextAndAnnounceChangesOnlyBetweenRuns)
 {
-    for (TLabel *label : { form->L_Zeit, form->L_Beschleunigung, form->L_Geschwindigkeit,
-             form->L_Ort, form->Label1, form->Label4 }) {
+    for (qt::TLabel *label : { widget(form->L_Zeit), widget(form->L_Beschleunigung), widget(form->L_Geschwindigkeit),
+             widget(form->L_Ort), widget(form->Label1), widget(form->Label4) }) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_EQ(accessible(label)->role(), QAccessible::StaticText);
         EXPECT_EQ(nameOf(label), label->caption());
     }
     const auto announcing = [this] {
         int count = 0;
-        for (TLabel *readout :
-            { form->L_Zeit, form->L_Beschleunigung, form->L_Geschwindigkeit, form->L_Ort })
+        for (qt::TLabel *readout :
+            { widget(form->L_Zeit), widget(form->L_Beschleunigung), widget(form->L_Geschwindigkeit), widget(form->L_Ort) })
             count += readout->announcesChanges();
         return count;
     };
     EXPECT_EQ(announcing(), 4) << "before a run";
-    QTest::keyClick(form->Speed, Qt::Key_Up);
-    QTest::mouseClick(form->B_Start, Qt::LeftButton);
+    QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+    QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
     for (int i = 0; i < 20; ++i)
         form->Timer1Timer();
     EXPECT_EQ(announcing(), 0) << "during a run";
-    EXPECT_EQ(nameOf(form->L_Zeit), form->L_Zeit->caption());
-    EXPECT_EQ(nameOf(form->L_Zeit), QString::fromUtf8("t = 1,9 s"));
-    EXPECT_EQ(nameOf(form->L_Ort), form->L_Ort->caption());
-    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    EXPECT_EQ(nameOf(widget(form->L_Zeit)), widget(form->L_Zeit)->caption());
+    EXPECT_EQ(nameOf(widget(form->L_Zeit)), QString::fromUtf8("t = 1,9 s"));
+    EXPECT_EQ(nameOf(widget(form->L_Ort)), widget(form->L_Ort)->caption());
+    QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton);
     EXPECT_EQ(announcing(), 4) << "paused";
-    QTest::mouseClick(form->B_Start, Qt::LeftButton);
+    QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
     EXPECT_EQ(announcing(), 0) << "resumed";
-    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
-    QTest::mouseClick(form->B_Stop, Qt::LeftButton);
+    QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton);
+    QTest::mouseClick(widget(form->B_Stop), Qt::LeftButton);
     EXPECT_EQ(announcing(), 4) << "cleared";
     // The labels beside the slider never change and keep announcing.
-    EXPECT_TRUE(form->Label4->announcesChanges());
+    EXPECT_TRUE(widget(form->Label4)->announcesChanges());
 }
 
 TEST_F(Classroom, GraphsAndPicturesHaveNames)
@@ -320,30 +320,30 @@ TEST_F(Classroom, GraphsAndPicturesHaveNames)
         const char *name;
         QAccessible::Role role;
     } rows[] = {
-        { form->Bild1, "s(t)", QAccessible::Chart },
-        { form->Bild2, "v(t)", QAccessible::Chart },
-        { form->Bild3, "a(t)", QAccessible::Chart },
-        { form->Auto, "Auto von vorn", QAccessible::Graphic },
-        { form->Autolinks, "Auto von der Seite, nach rechts gewandt", QAccessible::Graphic },
-        { form->Autorechts, "Auto von der Seite, nach links gewandt", QAccessible::Graphic },
-        { form->Baum1, "Baum", QAccessible::Graphic },
-        { form->Baake1, "Bake", QAccessible::Graphic },
+        { widget(form->Bild1), "s(t)", QAccessible::Chart },
+        { widget(form->Bild2), "v(t)", QAccessible::Chart },
+        { widget(form->Bild3), "a(t)", QAccessible::Chart },
+        { widget(form->Auto), "Auto von vorn", QAccessible::Graphic },
+        { widget(form->Autolinks), "Auto von der Seite, nach rechts gewandt", QAccessible::Graphic },
+        { widget(form->Autorechts), "Auto von der Seite, nach links gewandt", QAccessible::Graphic },
+        { widget(form->Baum1), "Baum", QAccessible::Graphic },
+        { widget(form->Baake1), "Bake", QAccessible::Graphic },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(nameOf(row.component), QString::fromUtf8(row.name));
         EXPECT_EQ(accessible(row.component)->role(), row.role);
     }
-    for (QWidget *graph : { form->Bild1, form->Bild2, form->Bild3 })
+    for (QWidget *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
         EXPECT_TRUE(accessible(graph)->text(QAccessible::Description).contains("über der Zeit"));
     // The car shown while driving to the right is the one facing right.
-    QTest::keyClick(form->Speed, Qt::Key_Up);
-    QTest::mouseClick(form->B_Start, Qt::LeftButton);
+    QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+    QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
     form->Timer1Timer();
     form->Timer1Timer();
-    EXPECT_FALSE(form->Autolinks->isHidden());
-    EXPECT_FALSE(accessible(form->Autolinks)->state().invisible);
-    EXPECT_TRUE(accessible(form->Auto)->state().invisible);
+    EXPECT_FALSE(widget(form->Autolinks)->isHidden());
+    EXPECT_FALSE(accessible(widget(form->Autolinks))->state().invisible);
+    EXPECT_TRUE(accessible(widget(form->Auto))->state().invisible);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // Reading a run off the graphs with the mouse and the keys of the real window: the cursor's
 // values against what the readouts showed at each tick, when it shows and when it hides,
 // and that the graphs' pixels never change for it.
-#include "graph_cursor.h"
-#include "help_window.h"
+
+#include "qt_widgets.h"
+#include "help_text.h"
 #include "open_window.h"
 #include "run_state.h"
-#include "teacher_tools.h"
 
 #include <QImage>
 
@@ -17,7 +17,7 @@ namespace {
 std::vector<uint32_t> pixelsOf(const TForm1 &form)
 {
     std::vector<uint32_t> pixels;
-    for (const TPaintBox *graph : { form.Bild1, form.Bild2, form.Bild3 }) {
+    for (const qt::TPaintBox *graph : { widget(form.Bild1), widget(form.Bild2), widget(form.Bild3) }) {
         const DrawingSurface &surface = graph->canvas();
         pixels.insert(
             pixels.end(), surface.bits(), surface.bits() + surface.width() * surface.height());
@@ -27,12 +27,12 @@ std::vector<uint32_t> pixelsOf(const TForm1 &form)
 
 class GraphCursor : public OpenWindow {
 protected:
-    TGraphCursor *cursor() const { return form->findChild<TeacherTools *>()->graphCursor(); }
+    qt::TGraphCursor *cursor() const { return widget(tools->graphCursor()); }
 
-    void hover(TPaintBox *graph, int x, int y = 40) { QTest::mouseMove(graph, QPoint(x, y)); }
+    void hover(qt::TPaintBox *graph, int x, int y = 40) { QTest::mouseMove(graph, QPoint(x, y)); }
     /// The mouse over the window's background, right of the graphs and left of the slider.
-    void hoverOffTheGraphs() { QTest::mouseMove(form->clientArea(), QPoint(580, 250)); }
-    void clickOn(TPaintBox *graph, int x, int y = 40)
+    void hoverOffTheGraphs() { QTest::mouseMove(widget(form.get())->clientArea(), QPoint(580, 250)); }
+    void clickOn(qt::TPaintBox *graph, int x, int y = 40)
     {
         QTest::mouseClick(graph, Qt::LeftButton, {}, QPoint(x, y));
     }
@@ -49,22 +49,22 @@ protected:
     void run(int last)
     {
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(form->Speed, Qt::Key_Up);
-        form->B_Start->click();
+            QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+        widget(form->B_Start)->click();
         readouts.assign(1, {});
         while (Motion.n < last) {
             if (Motion.n == 60)
                 for (int i = 0; i < 7; ++i)
-                    QTest::keyClick(form->Speed, Qt::Key_Down);
+                    QTest::keyClick(widget(form->Speed), Qt::Key_Down);
             ticks(1);
-            readouts.push_back({ form->L_Zeit->caption(), form->L_Ort->caption(),
-                form->L_Geschwindigkeit->caption(), form->L_Beschleunigung->caption() });
+            readouts.push_back({ widget(form->L_Zeit)->caption(), widget(form->L_Ort)->caption(),
+                widget(form->L_Geschwindigkeit)->caption(), widget(form->L_Beschleunigung)->caption() });
         }
     }
     void runAndPause(int last)
     {
         run(last);
-        form->B_Stop->click();
+        widget(form->B_Stop)->click();
         ASSERT_EQ(runStateOf(*form), RunState::Paused);
     }
 
@@ -72,8 +72,8 @@ protected:
     bool lineAt(int k) const
     {
         settle();
-        const QImage picture = form->clientArea()->grab().toImage();
-        for (const TPaintBox *graph : { form->Bild1, form->Bild2, form->Bild3 })
+        const QImage picture = widget(form.get())->clientArea()->grab().toImage();
+        for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
             if (picture.pixel(graph->x() + k, graph->y() + 100) != qRgb(0, 0, 255))
                 return false;
         return true;
@@ -84,10 +84,10 @@ protected:
 
 TEST_F(GraphCursor, NothingOfItBeforeARunHasSamples)
 {
-    hover(form->Bild1, 100);
-    clickOn(form->Bild2, 100);
+    hover(widget(form->Bild1), 100);
+    clickOn(widget(form->Bild2), 100);
     EXPECT_EQ(cursor()->overlay(), nullptr) << "not even a hidden widget";
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Start);
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start));
 }
 
 TEST_F(GraphCursor, ShowsWhatTheReadoutsShowedAtThatSample)
@@ -95,15 +95,15 @@ TEST_F(GraphCursor, ShowsWhatTheReadoutsShowedAtThatSample)
     runAndPause(150);
     const struct {
         const char *where;
-        TPaintBox *graph;
+        qt::TPaintBox *graph;
         int column;
         int sample;
     } points[] = {
-        { "position graph", form->Bild1, 10, 10 },
-        { "velocity graph", form->Bild2, 61, 61 },
-        { "acceleration graph", form->Bild3, 149, 149 },
-        { "the axis column shows the first sample", form->Bild1, 0, 1 },
-        { "right of the curve: the last sample", form->Bild2, 400, 150 },
+        { "position graph", widget(form->Bild1), 10, 10 },
+        { "velocity graph", widget(form->Bild2), 61, 61 },
+        { "acceleration graph", widget(form->Bild3), 149, 149 },
+        { "the axis column shows the first sample", widget(form->Bild1), 0, 1 },
+        { "right of the curve: the last sample", widget(form->Bild2), 400, 150 },
     };
     for (const auto &point : points) {
         SCOPED_TRACE(point.where);
@@ -114,15 +114,15 @@ TEST_F(GraphCursor, ShowsWhatTheReadoutsShowedAtThatSample)
         EXPECT_TRUE(lineAt(point.sample));
     }
     // Literal texts of one sample, in both separators.
-    hover(form->Bild1, 58);
+    hover(widget(form->Bild1), 58);
     EXPECT_EQ(cursor()->texts(),
         QStringList({ "t = 5,7 s", "s(t) = 50,45 m", "v(t) = 17,10 m/s",
             QString::fromUtf8("a(t) = 3 m/s²") }));
     qputenv("LC_ALL", "en_US.UTF-8");
     QEvent change(QEvent::LocaleChange);
-    QApplication::sendEvent(form.get(), &change);
-    hover(form->Bild1, 57);
-    hover(form->Bild1, 58);
+    QApplication::sendEvent(widget(form.get()), &change);
+    hover(widget(form->Bild1), 57);
+    hover(widget(form->Bild1), 58);
     EXPECT_EQ(cursor()->texts(),
         QStringList({ "t = 5.7 s", "s(t) = 50.45 m", "v(t) = 17.10 m/s",
             QString::fromUtf8("a(t) = 3 m/s²") }));
@@ -136,11 +136,11 @@ TEST_F(GraphCursor, DrawnAboveTheGraphsNeverIntoThem)
     runAndPause(120);
     settle();
     const std::vector<uint32_t> graphs = pixelsOf(*form);
-    const QImage window = form->grab().toImage();
-    hover(form->Bild2, 70);
+    const QImage window = widget(form.get())->grab().toImage();
+    hover(widget(form->Bild2), 70);
     ASSERT_TRUE(lineAt(70));
     EXPECT_EQ(pixelsOf(*form), graphs);
-    clickOn(form->Bild3, 30);
+    clickOn(widget(form->Bild3), 30);
     key(Qt::Key_End);
     ASSERT_TRUE(lineAt(120));
     EXPECT_EQ(pixelsOf(*form), graphs);
@@ -148,17 +148,17 @@ TEST_F(GraphCursor, DrawnAboveTheGraphsNeverIntoThem)
     hoverOffTheGraphs();
     settle();
     EXPECT_EQ(pixelsOf(*form), graphs);
-    EXPECT_EQ(form->grab().toImage(), window) << "nothing of the cursor remains";
+    EXPECT_EQ(widget(form.get())->grab().toImage(), window) << "nothing of the cursor remains";
 }
 
 TEST_F(GraphCursor, PinnedByAClickMovedByTheKeys)
 {
     runAndPause(90);
-    ASSERT_EQ(QApplication::focusWidget(), form->B_Start);
-    clickOn(form->Bild2, 40);
+    ASSERT_EQ(QApplication::focusWidget(), widget(form->B_Start));
+    clickOn(widget(form->Bild2), 40);
     EXPECT_TRUE(cursor()->isPinned());
-    EXPECT_EQ(QApplication::focusWidget(), form->Bild2) << "the click gives the graph the keys";
-    hover(form->Bild1, 70);
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->Bild2)) << "the click gives the graph the keys";
+    hover(widget(form->Bild1), 70);
     EXPECT_EQ(cursor()->sample(), 40) << "a pinned cursor stays";
     const struct {
         Qt::Key key;
@@ -174,15 +174,15 @@ TEST_F(GraphCursor, PinnedByAClickMovedByTheKeys)
     key(Qt::Key_Escape);
     EXPECT_FALSE(cursor()->isShown());
     EXPECT_FALSE(cursor()->isPinned());
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Start) << "the keys go back where they were";
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start)) << "the keys go back where they were";
 }
 
 TEST_F(GraphCursor, TabStillCyclesOnlyTheControls)
 {
     runAndPause(30);
-    form->Speed->setFocus();
-    clickOn(form->Bild1, 20);
-    ASSERT_EQ(QApplication::focusWidget(), form->Bild1);
+    widget(form->Speed)->setFocus();
+    clickOn(widget(form->Bild1), 20);
+    ASSERT_EQ(QApplication::focusWidget(), widget(form->Bild1));
     key(Qt::Key_Tab);
     EXPECT_FALSE(cursor()->isShown()) << "the pin goes with the keyboard";
     QList<QWidget *> visited;
@@ -191,30 +191,30 @@ TEST_F(GraphCursor, TabStillCyclesOnlyTheControls)
         key(Qt::Key_Tab);
     }
     for (QWidget *widget : visited)
-        EXPECT_EQ(qobject_cast<TPaintBox *>(widget), nullptr) << widget->objectName().toStdString();
-    EXPECT_TRUE(visited.contains(form->B_Start) && visited.contains(form->Speed)
-        && visited.contains(form->B_Stop) && visited.contains(form->B_Exit));
+        EXPECT_EQ(qobject_cast<qt::TPaintBox *>(widget), nullptr) << widget->objectName().toStdString();
+    EXPECT_TRUE(visited.contains(widget(form->B_Start)) && visited.contains(widget(form->Speed))
+        && visited.contains(widget(form->B_Stop)) && visited.contains(widget(form->B_Exit)));
 
     // Escape gives the keys back to the control that had them before the click.
-    form->Speed->setFocus();
-    clickOn(form->Bild3, 20);
+    widget(form->Speed)->setFocus();
+    clickOn(widget(form->Bild3), 20);
     key(Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), form->Speed);
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->Speed));
 }
 
 TEST_F(GraphCursor, StaysPinnedWhileTheHelpIsOpen)
 {
     runAndPause(50);
-    clickOn(form->Bild1, 25);
+    clickOn(widget(form->Bild1), 25);
     ASSERT_TRUE(cursor()->isPinned());
     key(Qt::Key_F1);
-    HelpWindow *help = form->findChild<TeacherTools *>()->helpWindow();
+    qt::TTextWindow *help = widget(tools->helpWindow());
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
     EXPECT_TRUE(cursor()->isPinned()) << "another window in front takes nothing away";
     QTest::keyClick(help, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
-    EXPECT_EQ(QApplication::focusWidget(), form->Bild1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == widget(form.get()); }));
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->Bild1));
     key(Qt::Key_Right);
     EXPECT_EQ(cursor()->sample(), 26);
     EXPECT_TRUE(lineAt(26));
@@ -223,27 +223,27 @@ TEST_F(GraphCursor, StaysPinnedWhileTheHelpIsOpen)
 TEST_F(GraphCursor, OnlyWhileTheMotionStandsStill)
 {
     run(40);
-    hover(form->Bild1, 20);
+    hover(widget(form->Bild1), 20);
     EXPECT_FALSE(cursor()->isShown()) << "running";
-    clickOn(form->Bild1, 20);
+    clickOn(widget(form->Bild1), 20);
     EXPECT_FALSE(cursor()->isShown());
-    EXPECT_NE(QApplication::focusWidget(), form->Bild1);
+    EXPECT_NE(QApplication::focusWidget(), widget(form->Bild1));
 
     // Past the end of the run the timer still ticks, but nothing moves.
     untilTick(501);
     ASSERT_EQ(runStateOf(*form), RunState::Running);
-    clickOn(form->Bild2, 499);
+    clickOn(widget(form->Bild2), 499);
     ASSERT_TRUE(cursor()->isShown());
     key(Qt::Key_End);
     EXPECT_EQ(cursor()->sample(), 501);
     EXPECT_TRUE(lineAt(501)) << "the last samples stand just right of the graphs";
-    emit form->Timer1->timer();
+    emit widget(form->Timer1)->timer();
     EXPECT_TRUE(cursor()->isShown()) << "a tick that moves nothing leaves it";
-    form->B_Stop->click();
+    widget(form->B_Stop)->click();
     EXPECT_TRUE(cursor()->isShown()) << "pausing an ended run leaves it";
-    form->B_Stop->click();
+    widget(form->B_Stop)->click();
     EXPECT_FALSE(cursor()->isShown()) << "Clear";
-    hover(form->Bild2, 100);
+    hover(widget(form->Bild2), 100);
     EXPECT_FALSE(cursor()->isShown()) << "the graphs are wiped: nothing to read";
 }
 
@@ -256,35 +256,35 @@ TEST_F(GraphCursor, EveryActionThatMovesOnHidesIt)
     } actions[] = {
         { "weiter", true, [](TForm1 &f) { f.B_Start->click(); } },
         { "weiter by the mouse", false,
-            [](TForm1 &f) { QTest::mouseClick(f.B_Start, Qt::LeftButton); } },
+            [](TForm1 &f) { QTest::mouseClick(widget(f.B_Start), Qt::LeftButton); } },
         { "Clear", true, [](TForm1 &f) { f.B_Stop->click(); } },
-        { "slider", true, [](TForm1 &f) { QTest::keyClick(f.Speed, Qt::Key_Down); } },
+        { "slider", true, [](TForm1 &f) { QTest::keyClick(widget(f.Speed), Qt::Key_Down); } },
         { "slider at its end", true,
             [](TForm1 &f) {
-                QTest::keyClick(f.Speed, Qt::Key_End);
-                QTest::keyClick(f.Speed, Qt::Key_End);
+                QTest::keyClick(widget(f.Speed), Qt::Key_End);
+                QTest::keyClick(widget(f.Speed), Qt::Key_End);
             } },
-        { "a tick that moves the car", true, [](TForm1 &f) { emit f.Timer1->timer(); } },
+        { "a tick that moves the car", true, [](TForm1 &f) { emit widget(f.Timer1)->timer(); } },
     };
     for (const auto &action : actions) {
         SCOPED_TRACE(action.action);
         reopen();
         runAndPause(25);
         settle();
-        const QImage before = form->grab().toImage();
+        const QImage before = widget(form.get())->grab().toImage();
         if (action.pinned)
-            clickOn(form->Bild2, 12);
+            clickOn(widget(form->Bild2), 12);
         else
-            hover(form->Bild2, 12);
+            hover(widget(form->Bild2), 12);
         ASSERT_TRUE(cursor()->isShown());
         action.act(*form);
         EXPECT_FALSE(cursor()->isShown());
         EXPECT_FALSE(cursor()->isPinned());
-        EXPECT_NE(QApplication::focusWidget(), form->Bild2);
+        EXPECT_NE(QApplication::focusWidget(), widget(form->Bild2));
         if (std::string(action.action) == "weiter") {
             settle();
-            EXPECT_EQ(form->grab().toImage().copy(form->Bild1->geometry()),
-                before.copy(form->Bild1->geometry()));
+            EXPECT_EQ(widget(form.get())->grab().toImage().copy(widget(form->Bild1)->geometry()),
+                before.copy(widget(form->Bild1)->geometry()));
         }
     }
 }

@@ -1,15 +1,15 @@
 // F1 opens the list of keys; the run goes on underneath; Escape closes it and gives the
 // keyboard back.
-#include "help_window.h"
+#include "help_text.h"
+#include "qt_widgets.h"
 #include "open_window.h"
 #include "run_state.h"
-#include "teacher_tools.h"
 
 namespace {
 
 class Help : public OpenWindow {
 protected:
-    HelpWindow *help() const { return form->findChild<TeacherTools *>()->helpWindow(); }
+    qt::TTextWindow *help() const { return widget(tools->helpWindow()); }
     /// Where the platform sends a key: the focused widget, else the active window.
     static QWidget *keyTarget()
     {
@@ -32,20 +32,20 @@ TEST_F(Help, ListsEveryKeyInGerman)
     ASSERT_NE(help(), nullptr);
     ASSERT_TRUE(becomesActive(help()));
     EXPECT_EQ(help()->windowTitle(), "Hilfe: Tasten");
-    const QString text = HelpWindow::text();
+    const QString text = qt::TTextWindow::html(HelpText());
     for (const char *line : { "Strg+C", "Strg+Umschalt+C", "Strg+Plus", "Strg+Minus", "Strg+0",
              "Strg+Mausrad", "F11", "F1", "Esc", "Pos1 / Ende", "Schubkraftregler", "1 m/s² mehr",
              "1 m/s² weniger", "+10 m/s²", "Messung", "Tab", "Leertaste" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
-    EXPECT_LT(help()->width(), form->width()) << "a small window";
+    EXPECT_LT(help()->width(), widget(form.get())->width()) << "a small window";
 }
 
 TEST_F(Help, TheRunGoesOnWhileItIsOpen)
 {
-    ASSERT_EQ(QApplication::focusWidget(), form->B_Start);
-    QTest::keyClick(form->Speed, Qt::Key_Up);
-    form->Timer1->setInterval(10);
-    form->B_Start->click();
+    ASSERT_EQ(QApplication::focusWidget(), widget(form->B_Start));
+    QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+    widget(form->Timer1)->setInterval(10);
+    widget(form->B_Start)->click();
     pressF1();
     ASSERT_TRUE(becomesActive(help()));
     // Keys meant for the window's buttons do nothing while the help has the keyboard.
@@ -60,27 +60,27 @@ TEST_F(Help, TheRunGoesOnWhileItIsOpen)
 
     pressEscape();
     EXPECT_FALSE(help()->isVisible());
-    ASSERT_TRUE(becomesActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Start) << "the control that had the keyboard";
+    ASSERT_TRUE(becomesActive(widget(form.get())));
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start)) << "the control that had the keyboard";
     EXPECT_EQ(runStateOf(*form), RunState::Running);
 }
 
 TEST_F(Help, LeavesTheWindowAsItWas)
 {
-    form->B_Start->click();
+    widget(form->B_Start)->click();
     ticks(40);
-    form->B_Stop->click();
+    widget(form->B_Stop)->click();
     settle();
-    const QImage before = form->grab().toImage();
+    const QImage before = widget(form.get())->grab().toImage();
     pressF1();
     ASSERT_TRUE(becomesActive(help()));
     pressF1();
-    EXPECT_EQ(form->findChildren<HelpWindow *>().size(), 1) << "F1 again: the same window";
+    EXPECT_EQ(widget(form.get())->findChildren<qt::TTextWindow *>().size(), 1) << "F1 again: the same window";
     pressEscape();
     EXPECT_FALSE(help()->isVisible());
-    ASSERT_TRUE(becomesActive(form.get()));
+    ASSERT_TRUE(becomesActive(widget(form.get())));
     settle();
-    EXPECT_EQ(form->grab().toImage(), before);
+    EXPECT_EQ(widget(form.get())->grab().toImage(), before);
     EXPECT_EQ(runStateOf(*form), RunState::Paused);
     EXPECT_EQ(Motion.n, 40);
 }

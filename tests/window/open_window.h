@@ -4,6 +4,8 @@
 // decimal separator, the window shown and active. Ticks are delivered by calling Timer1Timer
 // directly; the real timer is slowed down so that it never fires behind the test's back.
 #include "form1.h"
+#include "teacher_tools.h"
+#include "qt_widgets.h"
 #include "plot_mapping.h"
 #include "regional_settings.h"
 
@@ -23,12 +25,15 @@ protected:
         qputenv("LC_ALL", "de_DE.UTF-8");
         reloadRegionalSettings();
         form = std::make_unique<TForm1>();
-        form->Timer1->setInterval(3600 * 1000);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // As the program's entry makes them: the window, then the teacher's tools.
+        tools = std::make_unique<TeacherTools>(*form);
+        widget(form->Timer1)->setInterval(3600 * 1000);
+        widget(form.get())->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget(form.get())));
     }
     void TearDown() override
     {
+        tools.reset();
         form.reset();
         qunsetenv("LC_ALL");
         reloadRegionalSettings();
@@ -48,4 +53,5 @@ protected:
     static void settle() { QApplication::processEvents(); }
 
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<TeacherTools> tools;
 };

@@ -6,6 +6,7 @@
 // The window's hashes hold for the fonts that scripts/common.sh installs and Qt's own style
 // under the offscreen platform; the graphs' hashes depend on nothing but the program.
 #include "open_window.h"
+#include "qt_widgets.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -25,10 +26,10 @@ std::string hashOf(const QImage &picture)
     return hash.result().toHex().left(16).toStdString();
 }
 
-std::string hashOf(const TPaintBox *a, const TPaintBox *b, const TPaintBox *c)
+std::string hashOf(const qt::TPaintBox *a, const qt::TPaintBox *b, const qt::TPaintBox *c)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const TPaintBox *box : { a, b, c }) {
+    for (const qt::TPaintBox *box : { a, b, c }) {
         const DrawingSurface &surface = box->canvas();
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(surface.bits()),
             4 * static_cast<qsizetype>(surface.width()) * surface.height()));
@@ -48,11 +49,11 @@ protected:
     {
         SCOPED_TRACE(expected.when);
         settle();
-        EXPECT_EQ(hashOf(form->grab().toImage()), expected.window);
-        EXPECT_EQ(hashOf(form->Bild1, form->Bild2, form->Bild3), expected.graphs);
+        EXPECT_EQ(hashOf(widget(form.get())->grab().toImage()), expected.window);
+        EXPECT_EQ(hashOf(widget(form->Bild1), widget(form->Bild2), widget(form->Bild3)), expected.graphs);
     }
     // Programmatic clicks: the mouse stays where it is, so no button shows a hover.
-    void press(TButton *button) { button->click(); }
+    void press(qt::TButton *button) { button->click(); }
 };
 
 TEST_F(PixelHash, WholeRunAtOneHundredPercent)
@@ -74,10 +75,10 @@ TEST_F(PixelHash, WholeRunAtOneHundredPercent)
     int point = 0;
     check(points[point++]);
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(form->Speed, Qt::Key_Up);
+        QTest::keyClick(widget(form->Speed), Qt::Key_Up);
     ASSERT_EQ(Motion.a, 3.0);
     check(points[point++]);
-    press(form->B_Start);
+    press(widget(form->B_Start));
     untilTick(1);
     check(points[point++]);
     untilTick(10);
@@ -85,7 +86,7 @@ TEST_F(PixelHash, WholeRunAtOneHundredPercent)
     untilTick(100);
     check(points[point++]);
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(form->Speed, Qt::Key_Down);
+        QTest::keyClick(widget(form->Speed), Qt::Key_Down);
     ASSERT_EQ(Motion.a, -2.0);
     check(points[point++]);
     untilTick(250);
@@ -95,11 +96,11 @@ TEST_F(PixelHash, WholeRunAtOneHundredPercent)
     check(points[point++]);
     ticks(4);
     check(points[point++]);
-    press(form->B_Stop);
+    press(widget(form->B_Stop));
     check(points[point++]);
-    press(form->B_Stop);
+    press(widget(form->B_Stop));
     check(points[point++]);
-    press(form->B_Start);
+    press(widget(form->B_Start));
     untilTick(3);
     check(points[point++]);
     EXPECT_EQ(point, static_cast<int>(std::size(points)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form1.h"
+#include "qt_widgets.h"
 
 /// The four run states as the window shows them, or Invalid for any other combination of
 /// button captions, Stop's visibility and the timer.
@@ -8,10 +9,10 @@ enum class RunState { Idle, Running, Paused, Resumed, Invalid };
 
 inline RunState runStateOf(const TForm1 &form)
 {
-    const QString start = form.B_Start->caption();
-    const QString stop = form.B_Stop->caption();
-    const bool shown = !form.B_Stop->isHidden();
-    const bool timer = form.Timer1->enabled();
+    const QString start = widget(form.B_Start)->caption();
+    const QString stop = widget(form.B_Stop)->caption();
+    const bool shown = !widget(form.B_Stop)->isHidden();
+    const bool timer = widget(form.Timer1)->enabled();
     if (start == "Start" && !shown && stop == "Stop" && !timer)
         return RunState::Idle;
     if (start == "Start" && shown && stop == "Stop" && timer)

@@ -1,6 +1,7 @@
 // The run as a table (Ctrl+C) and the graphs as a picture (Ctrl+Shift+C), through the keys
 // of the real window.
 #include "open_window.h"
+#include "qt_widgets.h"
 #include "run_table.h"
 #include "tick.h"
 
@@ -17,7 +18,7 @@ QString clipboardText()
 }
 
 /// The readout's number: its caption without prefix and unit.
-QString numberOf(const TLabel *readout)
+QString numberOf(const qt::TLabel *readout)
 {
     const QString caption = readout->caption();
     const qsizetype start = caption.indexOf(QLatin1String(" = ")) + 3;
@@ -26,17 +27,17 @@ QString numberOf(const TLabel *readout)
 
 class RunAsTable : public OpenWindow {
 protected:
-    void copyTable() { QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier); }
+    void copyTable() { QTest::keyClick(widget(form.get()), Qt::Key_C, Qt::ControlModifier); }
     void copyGraphs()
     {
-        QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(widget(form.get()), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     }
     void setSlider(int position)
     {
-        while (form->Speed->position() > position)
-            QTest::keyClick(form->Speed, Qt::Key_Up);
-        while (form->Speed->position() < position)
-            QTest::keyClick(form->Speed, Qt::Key_Down);
+        while (widget(form->Speed)->position() > position)
+            QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+        while (widget(form->Speed)->position() < position)
+            QTest::keyClick(widget(form->Speed), Qt::Key_Down);
     }
 };
 
@@ -70,13 +71,13 @@ TEST_F(RunAsTable, ShortRunInBothSeparators)
             "0.3\t0.15\t0.60\t2\n" },
     };
     setSlider(-2);
-    form->B_Start->click();
+    widget(form->B_Start)->click();
     untilTick(4);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
         qputenv("LC_ALL", c.locale);
         QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(form.get(), &change);
+        QApplication::sendEvent(widget(form.get()), &change);
         QApplication::clipboard()->clear();
         copyTable();
         EXPECT_EQ(clipboardText(), QString::fromUtf8(c.table));
@@ -91,25 +92,25 @@ TEST_F(RunAsTable, EveryRowAsTheReadoutsShowedIt)
         int untilTick;
     } legs[] = { { -4, 60 }, { 7, 120 }, { 0, 150 } };
     QStringList expected { QString::fromUtf8("t in s\ts in m\tv in m/s\ta in m/s²") };
-    form->B_Start->click();
+    widget(form->B_Start)->click();
     for (const auto &leg : legs) {
         setSlider(leg.slider);
         while (Motion.n < leg.untilTick) {
             ticks(1);
-            expected << QStringList { numberOf(form->L_Zeit), numberOf(form->L_Ort),
-                numberOf(form->L_Geschwindigkeit), numberOf(form->L_Beschleunigung) }
+            expected << QStringList { numberOf(widget(form->L_Zeit)), numberOf(widget(form->L_Ort)),
+                numberOf(widget(form->L_Geschwindigkeit)), numberOf(widget(form->L_Beschleunigung)) }
                             .join(QLatin1Char('\t'));
         }
-        form->B_Stop->click();
-        form->B_Start->click();
+        widget(form->B_Stop)->click();
+        widget(form->B_Start)->click();
     }
     ASSERT_LT(Motion.v, 0.0);
     copyTable();
     EXPECT_EQ(clipboardText(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 
     // Clear wipes the graphs, not the record: the last run can still be copied.
-    form->B_Stop->click();
-    form->B_Stop->click();
+    widget(form->B_Stop)->click();
+    widget(form->B_Stop)->click();
     QApplication::clipboard()->clear();
     copyTable();
     EXPECT_EQ(clipboardText(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -126,7 +127,7 @@ TEST_F(RunAsTable, WithoutSamplesNothingIsCopied)
     EXPECT_TRUE(QApplication::clipboard()->image().isNull());
 
     // Started, but not one tick yet.
-    form->B_Start->click();
+    widget(form->B_Start)->click();
     copyTable();
     copyGraphs();
     EXPECT_EQ(clipboardText(), before);
@@ -136,17 +137,17 @@ TEST_F(RunAsTable, WithoutSamplesNothingIsCopied)
 TEST_F(RunAsTable, GraphsAsOnePicturePixelForPixel)
 {
     setSlider(-3);
-    form->B_Start->click();
+    widget(form->B_Start)->click();
     untilTick(120);
     copyGraphs();
     const QImage picture = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(500, 542 - 80));
-    const uint32_t background = form->Bild1->canvas().background();
+    const uint32_t background = widget(form->Bild1)->canvas().background();
     int checked = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             uint32_t colour = background;
-            for (const TPaintBox *graph : { form->Bild1, form->Bild2, form->Bild3 }) {
+            for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) }) {
                 const int row = y + 80 - graph->y();
                 if (row >= 0 && row < graph->height())
                     colour = graph->canvas().pixel(x, row);

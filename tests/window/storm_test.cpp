@@ -10,6 +10,8 @@
 // Ticks are delivered by calling Timer1Timer directly, and only while Timer1 is enabled, as the
 // event loop would; the real timer is slowed down so that it never fires behind the test.
 #include "form1.h"
+#include "qt_widgets.h"
+#include "teacher_tools.h"
 #include "plot_mapping.h"
 #include "regional_settings.h"
 #include "run_state.h"
@@ -46,8 +48,8 @@ constexpr int lastTick = 501;
 
 // Opens the slider's style option, which QSlider keeps to itself and its subclasses, so that
 // the mouse can be put on the thumb wherever the style draws it.
-struct SliderGeometry : TTrackBar {
-    static QRect subControl(const TTrackBar *slider, QStyle::SubControl control)
+struct SliderGeometry : qt::TTrackBar {
+    static QRect subControl(const qt::TTrackBar *slider, QStyle::SubControl control)
     {
         QStyleOptionSlider option;
         (slider->*(&SliderGeometry::initStyleOption))(&option);
@@ -150,6 +152,7 @@ protected:
 
     void TearDown() override
     {
+        tools.reset();
         form.reset();
         for (const auto &saved : savedEnvironment) {
             if (saved.set)
@@ -164,21 +167,23 @@ protected:
     // As the program starts: all motion zero, the settings read afresh, the window shown.
     void startProgram()
     {
+        tools.reset();
         form.reset();
         Motion = MotionState {};
         Mapping = PlotMapping {};
         reloadRegionalSettings();
         form = std::make_unique<TForm1>();
+        tools = std::make_unique<TeacherTools>(*form);
         // The real timer must not tick behind the storm's back.
-        form->Timer1->setInterval(3600 * 1000);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get())) << context();
+        widget(form->Timer1)->setInterval(3600 * 1000);
+        widget(form.get())->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget(form.get()))) << context();
         const QString separator = expected.separator;
         expected = Expected {};
         expected.separator = separator;
         scenery = {};
         for (std::size_t i = 0; i < sceneryNames.size(); ++i) {
-            scenery[i] = form->findChild<TImage *>(QString::fromLatin1(sceneryNames[i]));
+            scenery[i] = widget(form.get())->findChild<qt::TImage *>(QString::fromLatin1(sceneryNames[i]));
             ASSERT_NE(scenery[i], nullptr) << sceneryNames[i];
         }
     }
@@ -230,7 +235,7 @@ protected:
 
     // A double click is press, release, double-click press, release: two presses of the
     // button, the second one only if the first left the button shown.
-    void pressButton(TButton *button, Press press, void (Storm::*pressed)())
+    void pressButton(qt::TButton *button, Press press, void (Storm::*pressed)())
     {
         switch (press) {
         case Press::Click:
@@ -260,13 +265,13 @@ protected:
     void start(Press press)
     {
         describe("%s Start (%s)", pressName(press), nameOf(expected.run));
-        pressButton(form->B_Start, press, &Storm::startPressed);
+        pressButton(widget(form->B_Start), press, &Storm::startPressed);
     }
 
     void stop(Press press)
     {
         describe("%s Stop (%s)", pressName(press), nameOf(expected.run));
-        pressButton(form->B_Stop, press, &Storm::stopPressed);
+        pressButton(widget(form->B_Stop), press, &Storm::stopPressed);
     }
 
     // What a press of B_Start does in each run state.
@@ -315,16 +320,16 @@ protected:
     {
         describe("%s Exit (%s)", pressName(press), nameOf(expected.run));
         if (press == Press::Space)
-            QTest::keyClick(form->B_Exit, Qt::Key_Space);
+            QTest::keyClick(widget(form->B_Exit), Qt::Key_Space);
         else
-            QTest::mouseClick(form->B_Exit, Qt::LeftButton);
+            QTest::mouseClick(widget(form->B_Exit), Qt::LeftButton);
         windowClosed();
     }
 
     // The window is closed; the program starts again.
     void windowClosed()
     {
-        ASSERT_FALSE(form->isVisible()) << "Exit leaves the window open\n" << context();
+        ASSERT_FALSE(widget(form.get())->isVisible()) << "Exit leaves the window open\n" << context();
         startProgram();
         if (HasFatalFailure())
             return;
@@ -335,8 +340,8 @@ protected:
     // Backtab moving it along the tab order.
     void keysToTheFocus()
     {
-        if (!form->isActiveWindow()) {
-            form->activateWindow();
+        if (!widget(form.get())->isActiveWindow()) {
+            widget(form.get())->activateWindow();
             QApplication::processEvents();
         }
         QWidget *focus = QApplication::focusWidget();
@@ -348,17 +353,17 @@ protected:
             focus ? focus->metaObject()->className() : "nothing",
             focus ? focus->objectName().toLatin1().constData() : "", nameOf(expected.run));
         // An inactive window, a minimised one say, takes no keys.
-        if (!focus || !form->isActiveWindow())
+        if (!focus || !widget(form.get())->isActiveWindow())
             return;
         const bool presses = key == Qt::Key_Space || key == Qt::Key_Return;
         QTest::keyClick(focus, key);
-        if (focus == form->B_Exit && presses)
+        if (focus == widget(form->B_Exit) && presses)
             return windowClosed();
-        if (focus == form->B_Start && presses)
+        if (focus == widget(form->B_Start) && presses)
             startPressed();
-        else if (focus == form->B_Stop && presses)
+        else if (focus == widget(form->B_Stop) && presses)
             stopPressed();
-        else if (focus == form->Speed && key != Qt::Key_Tab && key != Qt::Key_Backtab && !presses) {
+        else if (focus == widget(form->Speed) && key != Qt::Key_Tab && key != Qt::Key_Backtab && !presses) {
             expected.position = afterKey(expected.position, key);
             sliderReported();
         }
@@ -402,14 +407,14 @@ protected:
         describe("slider key 0x%x x%d from %d", unsigned(key), presses, expected.position);
         for (int i = 0; i < presses; ++i) {
             step = "press " + std::to_string(i);
-            QTest::keyPress(form->Speed, key);
+            QTest::keyPress(widget(form->Speed), key);
             expected.position = afterKey(expected.position, key);
             sliderReported();
             checkWindow();
             if (HasFatalFailure())
                 return;
             step = "release " + std::to_string(i);
-            QTest::keyRelease(form->Speed, key);
+            QTest::keyRelease(widget(form->Speed), key);
             sliderReported();
             checkWindow();
             if (HasFatalFailure())
@@ -426,16 +431,16 @@ protected:
         const int repeats = between(1, 25);
         describe(
             "held slider key 0x%x, %d repeats, from %d", unsigned(key), repeats, expected.position);
-        QTest::keyPress(form->Speed, key);
+        QTest::keyPress(widget(form->Speed), key);
         expected.position = afterKey(expected.position, key);
         sliderReported();
         checkWindow();
         for (int i = 0; i < repeats && !HasFatalFailure(); ++i) {
             step = "repeat " + std::to_string(i);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(form->Speed, &release);
+            QApplication::sendEvent(widget(form->Speed), &release);
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(form->Speed, &press);
+            QApplication::sendEvent(widget(form->Speed), &press);
             expected.position = afterKey(expected.position, key);
             sliderReported();
             checkWindow();
@@ -443,17 +448,17 @@ protected:
         if (HasFatalFailure())
             return;
         step = "real release";
-        QTest::keyRelease(form->Speed, key);
+        QTest::keyRelease(widget(form->Speed), key);
         sliderReported();
         checkWindow();
         step.clear();
     }
 
-    QRect thumb() const { return SliderGeometry::subControl(form->Speed, QStyle::SC_SliderHandle); }
+    QRect thumb() const { return SliderGeometry::subControl(widget(form->Speed), QStyle::SC_SliderHandle); }
 
     QPoint pointNearSlider()
     {
-        const QRect area = form->Speed->rect();
+        const QRect area = widget(form->Speed)->rect();
         return QPoint(between(area.left() - 20, area.right() + 20),
             between(area.top() - 60, area.bottom() + 60));
     }
@@ -464,7 +469,7 @@ protected:
         const QPoint grip = thumb().center();
         const int moves = between(1, 12);
         describe("drag thumb from %d, %d moves", expected.position, moves);
-        QTest::mousePress(form->Speed, Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mousePress(widget(form->Speed), Qt::LeftButton, Qt::NoModifier, grip);
         sliderMoved();
         checkWindow();
         QPoint point = grip;
@@ -478,7 +483,7 @@ protected:
             if (chance(5)) {
                 const Qt::Key key = randomSliderKey();
                 step = "key 0x" + QString::number(key, 16).toStdString() + " while dragging";
-                QTest::keyClick(form->Speed, key);
+                QTest::keyClick(widget(form->Speed), key);
                 sliderMoved();
                 sliderReported();
                 checkWindow();
@@ -488,14 +493,14 @@ protected:
             point = chance(20) ? thumb().center() + QPoint(0, between(-3, 3)) : pointNearSlider();
             step = "move " + std::to_string(i) + " to " + std::to_string(point.x()) + ","
                 + std::to_string(point.y());
-            QTest::mouseMove(form->Speed, point);
+            QTest::mouseMove(widget(form->Speed), point);
             sliderMoved();
             checkWindow();
         }
         if (HasFatalFailure())
             return;
         step = "release";
-        QTest::mouseRelease(form->Speed, Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(widget(form->Speed), Qt::LeftButton, Qt::NoModifier, point);
         sliderMoved();
         sliderReported();
         checkWindow();
@@ -506,7 +511,7 @@ protected:
     // click, on it it only reports. Other buttons do nothing.
     void clickSlider()
     {
-        const QRect area = form->Speed->rect();
+        const QRect area = widget(form->Speed)->rect();
         const QPoint point(between(area.left(), area.right()), between(area.top(), area.bottom()));
         const Qt::MouseButton button = chance(85) ? Qt::LeftButton
             : chance(50)                          ? Qt::RightButton
@@ -515,7 +520,7 @@ protected:
         describe("%s slider at %d,%d with button %d from %d",
             doubleClick ? "double-click" : "click", point.x(), point.y(), int(button),
             expected.position);
-        QTest::mouseClick(form->Speed, button, Qt::NoModifier, point);
+        QTest::mouseClick(widget(form->Speed), button, Qt::NoModifier, point);
         if (button == Qt::LeftButton && doubleClick) {
             sliderMoved();
             sliderReported();
@@ -523,8 +528,8 @@ protected:
             if (HasFatalFailure())
                 return;
             step = "second press of the double click";
-            QTest::mouseDClick(form->Speed, button, Qt::NoModifier, point);
-            QTest::mouseRelease(form->Speed, button, Qt::NoModifier, point);
+            QTest::mouseDClick(widget(form->Speed), button, Qt::NoModifier, point);
+            QTest::mouseRelease(widget(form->Speed), button, Qt::NoModifier, point);
         }
         if (button == Qt::LeftButton) {
             sliderMoved();
@@ -542,9 +547,9 @@ protected:
         describe("wheel %s %d at %.0f,%.0f from %d", horizontal ? "x" : "y", delta, at.x(), at.y(),
             expected.position);
         const QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
-        QWheelEvent event(at, form->Speed->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+        QWheelEvent event(at, widget(form->Speed)->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(form->Speed, &event);
+        QApplication::sendEvent(widget(form->Speed), &event);
         sliderMoved();
         checkWindow();
     }
@@ -555,16 +560,16 @@ protected:
     {
         static constexpr const char *targets[] = { "Bild1", "Bild2", "Bild3", "L_Ort", "Label4" };
         const char *target = targets[below(std::size(targets))];
-        auto *widget = form->findChild<QWidget *>(QString::fromLatin1(target));
-        ASSERT_NE(widget, nullptr) << target;
+        auto *under = widget(form.get())->findChild<QWidget *>(QString::fromLatin1(target));
+        ASSERT_NE(under, nullptr) << target;
         const int delta = chance(50) ? 120 : -360;
         const bool horizontal = chance(40);
         describe("wheel %s %d over %s", horizontal ? "x" : "y", delta, target);
-        const QPointF at(widget->width() / 2, widget->height() / 2);
+        const QPointF at(under->width() / 2, under->height() / 2);
         const QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
-        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+        QWheelEvent event(at, under->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(widget, &event);
+        QApplication::sendEvent(under, &event);
         checkWindow();
     }
 
@@ -574,7 +579,7 @@ protected:
     // Real time passes for the repeat, so the storm does this rarely.
     void holdInChannel()
     {
-        const QRect area = form->Speed->rect();
+        const QRect area = widget(form->Speed)->rect();
         const QRect before = thumb();
         bool towardTop = chance(50);
         if (before.top() <= area.top())
@@ -585,10 +590,10 @@ protected:
         const QPoint pointer(x,
             towardTop ? between(area.top(), before.top() - 1)
                       : between(before.bottom() + 1, area.bottom()));
-        const int end = towardTop ? form->Speed->minimum() : form->Speed->maximum();
+        const int end = towardTop ? widget(form->Speed)->minimum() : widget(form->Speed)->maximum();
         describe(
             "hold in the channel at %d,%d from %d", pointer.x(), pointer.y(), expected.position);
-        QTest::mousePress(form->Speed, Qt::LeftButton, Qt::NoModifier, pointer);
+        QTest::mousePress(widget(form->Speed), Qt::LeftButton, Qt::NoModifier, pointer);
         sliderMoved();
         sliderReported();
         checkWindow();
@@ -597,7 +602,7 @@ protected:
 
         step = "held";
         const bool reached = QTest::qWaitFor(
-            [&] { return thumb().contains(pointer) || form->Speed->position() == end; }, 10000);
+            [&] { return thumb().contains(pointer) || widget(form->Speed)->position() == end; }, 10000);
         ASSERT_TRUE(reached) << "the held click stops short of the pointer\n" << context();
         sliderMoved();
         checkWindow();
@@ -608,10 +613,10 @@ protected:
         const QPoint behind(x, towardTop ? reachedThumb.bottom() + 5 : reachedThumb.top() - 5);
         if (area.contains(behind)) {
             step = "held, the mouse behind the thumb";
-            QTest::mouseMove(form->Speed, behind);
-            const int position = form->Speed->position();
+            QTest::mouseMove(widget(form->Speed), behind);
+            const int position = widget(form->Speed)->position();
             QTest::qWait(120);
-            ASSERT_EQ(form->Speed->position(), position) << "the held click pages back\n"
+            ASSERT_EQ(widget(form->Speed)->position(), position) << "the held click pages back\n"
                                                          << context();
             checkWindow();
             if (HasFatalFailure())
@@ -619,7 +624,7 @@ protected:
         }
 
         step = "release";
-        QTest::mouseRelease(form->Speed, Qt::LeftButton, Qt::NoModifier, behind);
+        QTest::mouseRelease(widget(form->Speed), Qt::LeftButton, Qt::NoModifier, behind);
         sliderMoved();
         sliderReported();
         checkWindow();
@@ -627,7 +632,7 @@ protected:
     }
 
     // The thumb went wherever the mouse took it; the acceleration must have followed.
-    void sliderMoved() { expected.position = form->Speed->position(); }
+    void sliderMoved() { expected.position = widget(form->Speed)->position(); }
 
     // The event is one the slider reports in every case: the readout is up to date and the
     // scale of the acceleration graph holds a.
@@ -651,7 +656,7 @@ protected:
         if (height == 0)
             height = between(20, 900);
         describe("resize to %dx%d", width, height);
-        form->resize(width, height);
+        widget(form.get())->resize(width, height);
         QApplication::processEvents();
         checkWindow();
     }
@@ -663,7 +668,7 @@ protected:
         const std::uint64_t roll = below(9);
         if (roll == 0) {
             describe("close box (%s)", nameOf(expected.run));
-            form->close();
+            widget(form.get())->close();
             return windowClosed();
         }
         static constexpr const char *names[]
@@ -672,16 +677,16 @@ protected:
         describe("show %s", names[state]);
         switch (state) {
         case 0:
-            form->showMaximized();
+            widget(form.get())->showMaximized();
             break;
         case 1:
-            form->showFullScreen();
+            widget(form.get())->showFullScreen();
             break;
         case 2:
-            form->showMinimized();
+            widget(form.get())->showMinimized();
             break;
         default:
-            form->showNormal();
+            widget(form.get())->showNormal();
             break;
         }
         QApplication::processEvents();
@@ -707,7 +712,7 @@ protected:
         expected.separator
             = governing.startsWith("de_DE") || governing.startsWith("fr_FR") ? "," : ".";
         QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(form.get(), &change);
+        QApplication::sendEvent(widget(form.get()), &change);
         checkWindow();
     }
 
@@ -719,7 +724,7 @@ protected:
         describe("idle%s", grab ? " and grab the window" : "");
         QApplication::processEvents();
         if (grab)
-            form->grab();
+            widget(form.get())->grab();
         checkWindow();
     }
 
@@ -743,9 +748,9 @@ protected:
     // One tick, if the timer runs: a disabled timer delivers none.
     void tick()
     {
-        if (!form->Timer1->enabled())
+        if (!widget(form->Timer1)->enabled())
             return;
-        const int width = form->outerWidth();
+        const int width = widget(form.get())->outerWidth();
         const bool runs = expected.n < lastTick;
         form->Timer1Timer();
         if (runs) {
@@ -782,16 +787,16 @@ protected:
         QString time = QString::number(tenths / 10);
         if (tenths % 10 != 0)
             time += point + QString::number(tenths % 10);
-        ASSERT_EQ(form->L_Zeit->caption(), QStringLiteral("t = %1 s").arg(time)) << context();
+        ASSERT_EQ(widget(form->L_Zeit)->caption(), QStringLiteral("t = %1 s").arg(time)) << context();
         const QString fixed = QStringLiteral("-?[0-9]+") + QRegularExpression::escape(point)
             + QStringLiteral("[0-9]{2}");
         const QRegularExpression velocity(QStringLiteral("^v\\(t\\) = ") + fixed + " m/s$");
         const QRegularExpression position(QStringLiteral("^s\\(t\\) = ") + fixed + " m$");
-        ASSERT_TRUE(velocity.match(form->L_Geschwindigkeit->caption()).hasMatch())
-            << form->L_Geschwindigkeit->caption().toStdString() << "\n"
+        ASSERT_TRUE(velocity.match(widget(form->L_Geschwindigkeit)->caption()).hasMatch())
+            << widget(form->L_Geschwindigkeit)->caption().toStdString() << "\n"
             << context();
-        ASSERT_TRUE(position.match(form->L_Ort->caption()).hasMatch())
-            << form->L_Ort->caption().toStdString() << "\n"
+        ASSERT_TRUE(position.match(widget(form->L_Ort)->caption()).hasMatch())
+            << widget(form->L_Ort)->caption().toStdString() << "\n"
             << context();
     }
 
@@ -801,9 +806,9 @@ protected:
 
     Car carShown() const
     {
-        const bool front = !form->Auto->isHidden();
-        const bool left = !form->Autorechts->isHidden();
-        const bool right = !form->Autolinks->isHidden();
+        const bool front = !widget(form->Auto)->isHidden();
+        const bool left = !widget(form->Autorechts)->isHidden();
+        const bool right = !widget(form->Autolinks)->isHidden();
         if (front + left + right != 1)
             return Car::Invalid;
         return front ? Car::Front : left ? Car::FacingLeft : Car::FacingRight;
@@ -837,10 +842,10 @@ protected:
 
         const RunState run = runStateShown();
         ASSERT_TRUE(run != RunState::Invalid)
-            << "B_Start \"" << form->B_Start->caption().toStdString() << "\", B_Stop \""
-            << form->B_Stop->caption().toStdString() << "\" "
-            << (form->B_Stop->isHidden() ? "hidden" : "shown") << ", Timer1 "
-            << (form->Timer1->enabled() ? "on" : "off") << "\n"
+            << "B_Start \"" << widget(form->B_Start)->caption().toStdString() << "\", B_Stop \""
+            << widget(form->B_Stop)->caption().toStdString() << "\" "
+            << (widget(form->B_Stop)->isHidden() ? "hidden" : "shown") << ", Timer1 "
+            << (widget(form->Timer1)->enabled() ? "on" : "off") << "\n"
             << context();
         ASSERT_STREQ(nameOf(run), nameOf(expected.run)) << context();
 
@@ -854,19 +859,19 @@ protected:
 
         // The keyboard goes only to the four controls, in their tab order.
         if (QWidget *focus = QApplication::focusWidget()) {
-            ASSERT_TRUE(focus == form->B_Start || focus == form->Speed || focus == form->B_Stop
-                || focus == form->B_Exit)
+            ASSERT_TRUE(focus == widget(form->B_Start) || focus == widget(form->Speed) || focus == widget(form->B_Stop)
+                || focus == widget(form->B_Exit))
                 << "the focus is on " << focus->metaObject()->className() << " \""
                 << focus->objectName().toStdString() << "\"\n"
                 << context();
             ASSERT_FALSE(focus->isHidden()) << "a hidden component has the focus\n" << context();
         }
 
-        const int position = form->Speed->position();
+        const int position = widget(form->Speed)->position();
         ASSERT_EQ(position, expected.position) << context();
         ASSERT_EQ(Motion.a, -double(position)) << context();
         const QString readout = QStringLiteral("a(t) = %1 m/s\u00B2").arg(-position);
-        const QString caption = form->L_Beschleunigung->caption();
+        const QString caption = widget(form->L_Beschleunigung)->caption();
         if (expected.accelerationShown)
             ASSERT_EQ(caption.toStdString(), readout.toStdString()) << context();
         else
@@ -889,7 +894,8 @@ protected:
     std::deque<std::string> recent;
 
     std::unique_ptr<TForm1> form;
-    std::array<TImage *, 6> scenery {};
+    std::unique_ptr<TeacherTools> tools;
+    std::array<qt::TImage *, 6> scenery {};
     Expected expected;
 };
 

@@ -1,6 +1,7 @@
 // The main window driven through its real widgets under the offscreen platform. Ticks are
 // delivered by calling Timer1Timer directly, so no test waits on the clock.
 #include "open_window.h"
+#include "qt_widgets.h"
 #include "run_state.h"
 
 #include <QApplication>
@@ -14,14 +15,14 @@ namespace {
 // Every test starts as the program does: all motion zero, comma as separator.
 class Window : public OpenWindow {
 protected:
-    void click(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void click(qt::TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     /// The slider moved by the keyboard, as a learner does it.
-    void key(Qt::Key key) { QTest::keyClick(form->Speed, key); }
+    void key(Qt::Key key) { QTest::keyClick(widget(form->Speed), key); }
 
     RunState runState() const { return runStateOf(*form); }
 
-    QString readout(TLabel *label) const { return label->caption(); }
-    bool hasRed(TPaintBox *area) const
+    QString readout(qt::TLabel *label) const { return label->caption(); }
+    bool hasRed(qt::TPaintBox *area) const
     {
         const DrawingSurface &surface = area->canvas();
         for (int y = 0; y < surface.height(); ++y)
@@ -30,7 +31,7 @@ protected:
                     return true;
         return false;
     }
-    bool blank(TPaintBox *area) const
+    bool blank(qt::TPaintBox *area) const
     {
         const DrawingSurface &surface = area->canvas();
         const uint32_t background = surface.pixel(250, 10);
@@ -44,11 +45,11 @@ protected:
 
 TEST_F(Window, LayoutOfEveryComponent)
 {
-    EXPECT_EQ(form->objectName(), "Form1");
-    EXPECT_EQ(form->caption(), "Simulation von Bewegungen");
-    EXPECT_FALSE(form->windowIcon().isNull());
-    EXPECT_EQ(form->outerWidth(), 808);
-    EXPECT_EQ(form->frameGeometry().height(), 580);
+    EXPECT_EQ(widget(form.get())->objectName(), "Form1");
+    EXPECT_EQ(widget(form.get())->caption(), "Simulation von Bewegungen");
+    EXPECT_FALSE(widget(form.get())->windowIcon().isNull());
+    EXPECT_EQ(widget(form.get())->outerWidth(), 808);
+    EXPECT_EQ(widget(form.get())->frameGeometry().height(), 580);
 
     const struct {
         const char *name;
@@ -82,13 +83,13 @@ TEST_F(Window, LayoutOfEveryComponent)
     };
     // Creation order is stacking order: later components lie above earlier ones.
     QStringList order;
-    for (QObject *child : form->clientArea()->children())
+    for (QObject *child : widget(form.get())->clientArea()->children())
         order << child->objectName();
     QStringList expected;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         expected << row.name;
-        auto *component = form->findChild<QWidget *>(row.name);
+        auto *component = widget(form.get())->findChild<QWidget *>(row.name);
         ASSERT_NE(component, nullptr);
         EXPECT_EQ(component->x(), row.left);
         EXPECT_EQ(component->y(), row.top);
@@ -107,17 +108,17 @@ TEST_F(Window, LayoutOfEveryComponent)
         { "L_Geschwindigkeit", "v(t) =" }, { "L_Ort", "s(t) =" }, { "Label1", "+" },
         { "Label2", "0 -" }, { "Label3", "-" }, { "Label4", "Schubkraftregler" } };
     for (const auto &c : captions)
-        EXPECT_EQ(form->findChild<TLabel *>(c.name)->caption(), c.caption) << c.name;
-    EXPECT_EQ(form->B_Start->caption(), "Start");
-    EXPECT_EQ(form->B_Stop->caption(), "Stop");
-    EXPECT_EQ(form->B_Exit->caption(), "Exit");
-    EXPECT_EQ(form->Speed->accessibleName(), "Schubkraftregler");
-    EXPECT_EQ(form->B_Start->font().pixelSize(), 11);
-    EXPECT_EQ(form->Label4->font().pixelSize(), 11);
-    EXPECT_EQ(form->L_Ort->font().pixelSize(), 19);
-    EXPECT_NE(form->L_Zeit->palette().color(QPalette::Window),
-        form->L_Ort->palette().color(QPalette::Window));
-    EXPECT_EQ(form->findChild<TTimer *>("Timer1"), form->Timer1);
+        EXPECT_EQ(widget(form.get())->findChild<qt::TLabel *>(c.name)->caption(), c.caption) << c.name;
+    EXPECT_EQ(widget(form->B_Start)->caption(), "Start");
+    EXPECT_EQ(widget(form->B_Stop)->caption(), "Stop");
+    EXPECT_EQ(widget(form->B_Exit)->caption(), "Exit");
+    EXPECT_EQ(widget(form->Speed)->accessibleName(), "Schubkraftregler");
+    EXPECT_EQ(widget(form->B_Start)->font().pixelSize(), 11);
+    EXPECT_EQ(widget(form->Label4)->font().pixelSize(), 11);
+    EXPECT_EQ(widget(form->L_Ort)->font().pixelSize(), 19);
+    EXPECT_NE(widget(form->L_Zeit)->palette().color(QPalette::Window),
+        widget(form->L_Ort)->palette().color(QPalette::Window));
+    EXPECT_EQ(widget(form.get())->findChild<qt::TTimer *>("Timer1"), widget(form->Timer1));
 }
 
 TEST_F(Window, StateAtStart)
@@ -131,23 +132,23 @@ TEST_F(Window, StateAtStart)
     EXPECT_EQ(Motion.aMax, 0.0);
 
     // Tab order: Start, the slider, Stop (when shown), Exit; the focus starts on Start.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Start);
-    QTest::keyClick(form.get(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Speed);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget(form.get())));
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start));
+    QTest::keyClick(widget(form.get()), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->Speed));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Exit) << "a hidden Stop is skipped";
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Exit)) << "a hidden Stop is skipped";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Start) << "the order cycles over the controls";
-    form->B_Stop->show();
-    form->Speed->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start)) << "the order cycles over the controls";
+    widget(form->B_Stop)->show();
+    widget(form->Speed)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Stop);
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Stop));
 }
 
 TEST_F(Window, EnterOnTheFocusedStartButtonStartsARun)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget(form.get())));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(runState(), RunState::Running);
 }
@@ -155,36 +156,36 @@ TEST_F(Window, EnterOnTheFocusedStartButtonStartsARun)
 TEST_F(Window, WholeRunAtOneMetrePerSecondSquared)
 {
     key(Qt::Key_Up);
-    EXPECT_EQ(form->Speed->position(), -1);
-    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = 1 m/s²"));
-    click(form->B_Start);
+    EXPECT_EQ(widget(form->Speed)->position(), -1);
+    EXPECT_EQ(readout(widget(form->L_Beschleunigung)), QString::fromUtf8("a(t) = 1 m/s²"));
+    click(widget(form->B_Start));
     EXPECT_EQ(runState(), RunState::Running);
 
     untilTick(1);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 0 s");
-    EXPECT_TRUE(form->Auto->isVisibleTo(form.get())) << "v = 0 shows the front view";
-    EXPECT_FALSE(hasRed(form->Bild1)) << "after the first tick only the axes";
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0 s");
+    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get()))) << "v = 0 shows the front view";
+    EXPECT_FALSE(hasRed(widget(form->Bild1))) << "after the first tick only the axes";
     untilTick(6);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 0,5 s");
-    EXPECT_EQ(readout(form->L_Ort), "s(t) = 0,17 m");
-    EXPECT_EQ(readout(form->L_Geschwindigkeit), "v(t) = 0,50 m/s");
-    EXPECT_TRUE(form->Autolinks->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->Auto->isHidden());
-    EXPECT_TRUE(form->Autorechts->isHidden());
-    EXPECT_TRUE(hasRed(form->Bild3));
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0,5 s");
+    EXPECT_EQ(readout(widget(form->L_Ort)), "s(t) = 0,17 m");
+    EXPECT_EQ(readout(widget(form->L_Geschwindigkeit)), "v(t) = 0,50 m/s");
+    EXPECT_TRUE(widget(form->Autolinks)->isVisibleTo(widget(form.get())));
+    EXPECT_TRUE(widget(form->Auto)->isHidden());
+    EXPECT_TRUE(widget(form->Autorechts)->isHidden());
+    EXPECT_TRUE(hasRed(widget(form->Bild3)));
 
     untilTick(501);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 50 s");
-    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = 1 m/s²"));
-    EXPECT_EQ(readout(form->L_Geschwindigkeit), "v(t) = 50,00 m/s");
-    EXPECT_EQ(readout(form->L_Ort), "s(t) = 1255,00 m");
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 50 s");
+    EXPECT_EQ(readout(widget(form->L_Beschleunigung)), QString::fromUtf8("a(t) = 1 m/s²"));
+    EXPECT_EQ(readout(widget(form->L_Geschwindigkeit)), "v(t) = 50,00 m/s");
+    EXPECT_EQ(readout(widget(form->L_Ort)), "s(t) = 1255,00 m");
 
     // After the end the ticks change nothing on screen.
-    const int treeLeft = form->Baum1->x();
+    const int treeLeft = widget(form->Baum1)->x();
     ticks(5);
     EXPECT_EQ(Motion.n, 501);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 50 s");
-    EXPECT_EQ(form->Baum1->x(), treeLeft);
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 50 s");
+    EXPECT_EQ(widget(form->Baum1)->x(), treeLeft);
     EXPECT_EQ(runState(), RunState::Running);
 }
 
@@ -192,40 +193,40 @@ TEST_F(Window, PauseResumeClearAndRestart)
 {
     key(Qt::Key_Up);
     key(Qt::Key_Up);
-    click(form->B_Start);
+    click(widget(form->B_Start));
     ticks(20);
     const double s20 = Motion.s;
 
-    click(form->B_Stop);
+    click(widget(form->B_Stop));
     EXPECT_EQ(runState(), RunState::Paused);
-    EXPECT_TRUE(form->Auto->isVisibleTo(form.get())) << "paused: front view whatever v is";
-    EXPECT_TRUE(form->Autolinks->isHidden());
+    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get()))) << "paused: front view whatever v is";
+    EXPECT_TRUE(widget(form->Autolinks)->isHidden());
 
-    click(form->B_Start); // "weiter"
+    click(widget(form->B_Start)); // "weiter"
     EXPECT_EQ(runState(), RunState::Resumed);
-    click(form->B_Start); // "weiter" again changes nothing
+    click(widget(form->B_Start)); // "weiter" again changes nothing
     EXPECT_EQ(runState(), RunState::Resumed);
     ticks(1);
     EXPECT_EQ(Motion.n, 21);
     EXPECT_NEAR(Motion.dt, 0.1, 1e-15) << "the run continues where it stopped";
     EXPECT_GT(Motion.s, s20);
-    EXPECT_TRUE(form->Autolinks->isVisibleTo(form.get()));
+    EXPECT_TRUE(widget(form->Autolinks)->isVisibleTo(widget(form.get())));
     // The curve continues without a gap: column 21 is red in the position graph.
     bool red = false;
     for (int y = 0; y < 150; ++y)
-        red = red || form->Bild2->canvas().pixel(20, y) == 0xFF0000;
+        red = red || widget(form->Bild2)->canvas().pixel(20, y) == 0xFF0000;
     EXPECT_TRUE(red);
 
-    click(form->B_Stop);
-    click(form->B_Stop); // "Clear"
+    click(widget(form->B_Stop));
+    click(widget(form->B_Stop)); // "Clear"
     EXPECT_EQ(runState(), RunState::Idle);
-    EXPECT_TRUE(blank(form->Bild1));
-    EXPECT_TRUE(blank(form->Bild2));
-    EXPECT_TRUE(blank(form->Bild3));
+    EXPECT_TRUE(blank(widget(form->Bild1)));
+    EXPECT_TRUE(blank(widget(form->Bild2)));
+    EXPECT_TRUE(blank(widget(form->Bild3)));
     EXPECT_EQ(Motion.n, 21) << "Clear keeps the record";
-    EXPECT_EQ(readout(form->L_Zeit), "t = 2 s") << "readouts keep their last texts";
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 2 s") << "readouts keep their last texts";
 
-    click(form->B_Start);
+    click(widget(form->B_Start));
     EXPECT_EQ(runState(), RunState::Running);
     EXPECT_EQ(Motion.n, 0);
     ticks(3);
@@ -235,37 +236,37 @@ TEST_F(Window, PauseResumeClearAndRestart)
 TEST_F(Window, StartTwiceWhileRunningRestartsTheRun)
 {
     key(Qt::Key_Up);
-    click(form->B_Start);
+    click(widget(form->B_Start));
     ticks(40);
-    EXPECT_NE(form->Baum1->x(), 18);
-    click(form->B_Start);
+    EXPECT_NE(widget(form->Baum1)->x(), 18);
+    click(widget(form->B_Start));
     EXPECT_EQ(runState(), RunState::Running);
     EXPECT_EQ(Motion.n, 0);
     EXPECT_EQ(Motion.sHist[40], 0.0);
-    EXPECT_TRUE(blank(form->Bild1));
+    EXPECT_TRUE(blank(widget(form->Bild1)));
     const int lefts[] = { 18, 154, 383, 535, 713 };
     const char *trees[] = { "Baum1", "Baum2", "Baum3", "Baum4", "Baum5" };
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(form->findChild<TImage *>(trees[i])->x(), lefts[i]) << trees[i];
-    EXPECT_TRUE(form->Auto->isVisibleTo(form.get()));
+        EXPECT_EQ(widget(form.get())->findChild<qt::TImage *>(trees[i])->x(), lefts[i]) << trees[i];
+    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get())));
 }
 
 TEST_F(Window, SliderWhilePausedChangesAccelerationAndErasesItsGraph)
 {
-    click(form->B_Start);
+    click(widget(form->B_Start));
     ticks(10);
-    click(form->B_Stop);
-    EXPECT_TRUE(hasRed(form->Bild3) || !blank(form->Bild3));
-    QTest::keyClick(form->Speed, Qt::Key_Home);
+    click(widget(form->B_Stop));
+    EXPECT_TRUE(hasRed(widget(form->Bild3)) || !blank(widget(form->Bild3)));
+    QTest::keyClick(widget(form->Speed), Qt::Key_Home);
     EXPECT_EQ(Motion.a, 10.0);
-    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = 10 m/s²"));
+    EXPECT_EQ(readout(widget(form->L_Beschleunigung)), QString::fromUtf8("a(t) = 10 m/s²"));
     EXPECT_EQ(Motion.aMax, 15.0);
-    EXPECT_TRUE(blank(form->Bild3)) << "the graph stays blank until ticks resume";
-    EXPECT_FALSE(blank(form->Bild1));
+    EXPECT_TRUE(blank(widget(form->Bild3))) << "the graph stays blank until ticks resume";
+    EXPECT_FALSE(blank(widget(form->Bild1)));
     EXPECT_EQ(Motion.n, 10);
-    click(form->B_Start);
+    click(widget(form->B_Start));
     ticks(1);
-    EXPECT_FALSE(blank(form->Bild3));
+    EXPECT_FALSE(blank(widget(form->Bild3)));
     EXPECT_EQ(Motion.aHist[11], 10.0);
 }
 
@@ -274,95 +275,95 @@ TEST_F(Window, SliderBeforeTheFirstStartGrowsTheScaleFromZero)
     key(Qt::Key_Down);
     EXPECT_EQ(Motion.a, -1.0);
     EXPECT_EQ(Motion.aMax, 1.5);
-    EXPECT_EQ(readout(form->L_Beschleunigung), QString::fromUtf8("a(t) = -1 m/s²"));
-    click(form->B_Start);
+    EXPECT_EQ(readout(widget(form->L_Beschleunigung)), QString::fromUtf8("a(t) = -1 m/s²"));
+    click(widget(form->B_Start));
     EXPECT_EQ(Motion.aMax, 5.0);
 }
 
 TEST_F(Window, WeiterAfterTheRunEndedMovesNothing)
 {
     key(Qt::Key_Up);
-    click(form->B_Start);
+    click(widget(form->B_Start));
     untilTick(501);
-    click(form->B_Stop);
-    click(form->B_Start);
+    click(widget(form->B_Stop));
+    click(widget(form->B_Start));
     EXPECT_EQ(runState(), RunState::Resumed);
     ticks(3);
     EXPECT_EQ(Motion.n, 501);
-    EXPECT_TRUE(form->Auto->isVisibleTo(form.get())) << "the front view of the pause stays";
+    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get()))) << "the front view of the pause stays";
 }
 
 TEST_F(Window, TheBeaconIsNotPutBackByAFreshStart)
 {
     // Drive until the beacon has wrapped to the window's width.
-    QTest::keyClick(form->Speed, Qt::Key_Home);
-    click(form->B_Start);
-    const int width = form->outerWidth();
-    while (form->Baake1->x() != width && Motion.n < 501)
+    QTest::keyClick(widget(form->Speed), Qt::Key_Home);
+    click(widget(form->B_Start));
+    const int width = widget(form.get())->outerWidth();
+    while (widget(form->Baake1)->x() != width && Motion.n < 501)
         ticks(1);
-    ASSERT_EQ(form->Baake1->x(), width);
-    click(form->B_Start);
-    EXPECT_EQ(form->Baake1->x(), width);
+    ASSERT_EQ(widget(form->Baake1)->x(), width);
+    click(widget(form->B_Start));
+    EXPECT_EQ(widget(form->Baake1)->x(), width);
     ticks(1);
-    EXPECT_EQ(form->Baake1->x(), 0) << "v = 0, and the remainder of W by W is 0";
+    EXPECT_EQ(widget(form->Baake1)->x(), 0) << "v = 0, and the remainder of W by W is 0";
 }
 
 TEST_F(Window, BrakingToATinyNegativeVelocity)
 {
-    click(form->B_Start);
+    click(widget(form->B_Start));
     // Reach a velocity a little below zero, as braking with the slider can leave it.
     Motion.v = -2.2e-16;
-    const int before = form->Baum2->x();
+    const int before = widget(form->Baum2)->x();
     ticks(1);
     EXPECT_LT(Motion.v, 0.0);
-    EXPECT_EQ(readout(form->L_Geschwindigkeit), "v(t) = 0,00 m/s");
-    EXPECT_TRUE(form->Autorechts->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->Auto->isHidden());
-    EXPECT_EQ(form->Baum2->x(), before);
+    EXPECT_EQ(readout(widget(form->L_Geschwindigkeit)), "v(t) = 0,00 m/s");
+    EXPECT_TRUE(widget(form->Autorechts)->isVisibleTo(widget(form.get())));
+    EXPECT_TRUE(widget(form->Auto)->isHidden());
+    EXPECT_EQ(widget(form->Baum2)->x(), before);
 }
 
 TEST_F(Window, ANarrowedWindowWrapsAtItsNewWidth)
 {
-    form->resize(600, form->height());
+    widget(form.get())->resize(600, widget(form.get())->height());
     QApplication::processEvents();
-    const int width = form->outerWidth();
+    const int width = widget(form.get())->outerWidth();
     ASSERT_LT(width, 700);
     // Baum5 (hidden) stands at 713, beyond the new width: even at rest it wraps.
-    click(form->B_Start);
+    click(widget(form->B_Start));
     ticks(1);
-    EXPECT_EQ(form->Baum5->x(), 713 % width);
+    EXPECT_EQ(widget(form->Baum5)->x(), 713 % width);
 }
 
 TEST_F(Window, DecimalSeparatorFollowsTheRegionalSettings)
 {
     key(Qt::Key_Up);
-    click(form->B_Start);
+    click(widget(form->B_Start));
     untilTick(2);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 0,1 s");
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0,1 s");
 
     qputenv("LC_ALL", "en_US.UTF-8");
     QEvent change(QEvent::LocaleChange);
-    QApplication::sendEvent(form.get(), &change);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 0,1 s") << "texts already shown keep theirs";
+    QApplication::sendEvent(widget(form.get()), &change);
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0,1 s") << "texts already shown keep theirs";
     ticks(1);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 0.2 s");
-    EXPECT_EQ(readout(form->L_Ort), "s(t) = 0.04 m");
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0.2 s");
+    EXPECT_EQ(readout(widget(form->L_Ort)), "s(t) = 0.04 m");
 
     qunsetenv("LC_ALL");
     qputenv("LANG", "C");
-    QApplication::sendEvent(form.get(), &change);
+    QApplication::sendEvent(widget(form.get()), &change);
     ticks(1);
-    EXPECT_EQ(readout(form->L_Zeit), "t = 0.3 s") << "no separator set gives the full stop";
+    EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0.3 s") << "no separator set gives the full stop";
     qunsetenv("LANG");
 }
 
 TEST_F(Window, ExitClosesTheWindowInAnyState)
 {
-    click(form->B_Start);
+    click(widget(form->B_Start));
     ticks(3);
-    click(form->B_Stop);
-    click(form->B_Exit);
-    EXPECT_FALSE(form->isVisible());
+    click(widget(form->B_Stop));
+    click(widget(form->B_Exit));
+    EXPECT_FALSE(widget(form.get())->isVisible());
 }
 
 } // namespace

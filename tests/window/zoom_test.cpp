@@ -1,9 +1,9 @@
 // The projector zoom through the keys and the wheel of the real window: the showing grows,
 // the program's own quantities do not. Run on a screen large enough for the window at 300 %.
-#include "graph_cursor.h"
+
+#include "qt_widgets.h"
 #include "open_window.h"
-#include "teacher_tools.h"
-#include "zoom.h"
+
 
 #include <QGraphicsView>
 #include <QScreen>
@@ -32,17 +32,17 @@ protected:
     void SetUp() override
     {
         OpenWindow::SetUp();
-        const QSize screen = form->screen()->availableGeometry().size();
+        const QSize screen = widget(form.get())->screen()->availableGeometry().size();
         ASSERT_GE(screen.width(), 3 * 808) << "run with a screen large enough for 300 %";
         ASSERT_GE(screen.height(), 3 * 580);
     }
-    TZoom *zoom() const { return form->findChild<TeacherTools *>()->zoom(); }
+    qt::TZoom *zoom() const { return widget(tools->zoom()); }
     /// The control with the keyboard: zoomed, the application's focus widget is the view,
     /// which hands the keys on to the client area's own focus widget.
     QWidget *keyboard() const
     {
         QWidget *focus = QApplication::focusWidget();
-        return focus && focus == zoom()->view() ? form->clientArea()->focusWidget() : focus;
+        return focus && focus == zoom()->view() ? widget(form.get())->clientArea()->focusWidget() : focus;
     }
     void press(Qt::Key key)
     {
@@ -57,13 +57,13 @@ protected:
     Snapshot snapshot() const
     {
         Snapshot shot { Motion, {}, {}, {} };
-        for (QWidget *item : { form->Baum1, form->Baake1, form->Baum2, form->Baum3, form->Baum4,
-                 form->Baum5, form->Auto, form->Autolinks, form->Autorechts }) {
+        for (QWidget *item : { widget(form->Baum1), widget(form->Baake1), widget(form->Baum2), widget(form->Baum3), widget(form->Baum4),
+                 widget(form->Baum5), widget(form->Auto), widget(form->Autolinks), widget(form->Autorechts) }) {
             shot.lefts.push_back(item->x());
             shot.shown.push_back(!item->isHidden());
         }
-        shot.readouts = QStringList { form->L_Zeit->caption(), form->L_Ort->caption(),
-            form->L_Geschwindigkeit->caption(), form->L_Beschleunigung->caption() };
+        shot.readouts = QStringList { widget(form->L_Zeit)->caption(), widget(form->L_Ort)->caption(),
+            widget(form->L_Geschwindigkeit)->caption(), widget(form->L_Beschleunigung)->caption() };
         return shot;
     }
     /// A whole run at 3 m/s², braking with -5 m/s² from tick 200, with `zoomAt(n)` called
@@ -73,13 +73,13 @@ protected:
     {
         Motion = MotionState {};
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(form->Speed, Qt::Key_Up);
-        form->B_Start->click();
+            QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+        widget(form->B_Start)->click();
         std::vector<Snapshot> shots;
         while (Motion.n < 501) {
             if (Motion.n == 200)
                 for (int i = 0; i < 8; ++i)
-                    QTest::keyClick(form->Speed, Qt::Key_Down);
+                    QTest::keyClick(widget(form->Speed), Qt::Key_Down);
             zoomAt(Motion.n);
             ticks(1);
             shots.push_back(snapshot());
@@ -114,39 +114,39 @@ TEST_F(Zoom, StepsByKeysAndWheel)
                 input.endsWith("Plus") ? Qt::Key_Plus : Qt::Key_Minus,
                 Qt::ControlModifier | Qt::KeypadModifier);
         else
-            wheel(form->Speed, input == "wheel up" ? 120 : -120);
+            wheel(widget(form->Speed), input == "wheel up" ? 120 : -120);
         EXPECT_EQ(zoom()->percent(), step.percent);
-        EXPECT_EQ(form->zoomPercent(), step.percent);
+        EXPECT_EQ(widget(form.get())->zoomPercent(), step.percent);
     }
-    EXPECT_EQ(form->Speed->position(), 0) << "Ctrl+wheel over the slider zooms, not slides";
-    wheel(form->Speed, -120, Qt::NoModifier);
-    EXPECT_EQ(form->Speed->position(), 1) << "the wheel alone still moves the slider";
+    EXPECT_EQ(widget(form->Speed)->position(), 0) << "Ctrl+wheel over the slider zooms, not slides";
+    wheel(widget(form->Speed), -120, Qt::NoModifier);
+    EXPECT_EQ(widget(form->Speed)->position(), 1) << "the wheel alone still moves the slider";
 }
 
 TEST_F(Zoom, TheWindowGrowsWithTheZoom)
 {
-    const QSize size = form->size();
-    const QSize outer = form->frameGeometry().size();
+    const QSize size = widget(form.get())->size();
+    const QSize outer = widget(form.get())->frameGeometry().size();
     for (int percent : TZoom::steps) {
         zoom()->setPercent(percent);
-        EXPECT_EQ(form->frameGeometry().size(), outer * percent / 100) << percent;
-        EXPECT_EQ(form->outerWidth(), 808) << "in logical pixels: " << percent;
+        EXPECT_EQ(widget(form.get())->frameGeometry().size(), outer * percent / 100) << percent;
+        EXPECT_EQ(widget(form.get())->outerWidth(), 808) << "in logical pixels: " << percent;
     }
     zoom()->reset();
-    EXPECT_EQ(form->size(), size);
-    form->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->windowState() & Qt::WindowMaximized; }));
+    EXPECT_EQ(widget(form.get())->size(), size);
+    widget(form.get())->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget(form.get())->windowState() & Qt::WindowMaximized; }));
     settle();
-    const QSize maximised = form->size();
+    const QSize maximised = widget(form.get())->size();
     zoom()->setPercent(200);
-    EXPECT_EQ(form->size(), maximised) << "a maximised window keeps its size";
+    EXPECT_EQ(widget(form.get())->size(), maximised) << "a maximised window keeps its size";
 }
 
 TEST_F(Zoom, EveryGraphPixelBecomesABlock)
 {
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(form->Speed, Qt::Key_Up);
-    form->B_Start->click();
+        QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+    widget(form->B_Start)->click();
     untilTick(150);
     for (int percent : { 200, 300 }) {
         SCOPED_TRACE(percent);
@@ -154,14 +154,14 @@ TEST_F(Zoom, EveryGraphPixelBecomesABlock)
         settle();
         const int f = percent / 100;
         const QImage shown = zoom()->view()->viewport()->grab().toImage();
-        for (const TPaintBox *graph : { form->Bild1, form->Bild2, form->Bild3 }) {
+        for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) }) {
             const DrawingSurface &surface = graph->canvas();
             int checked = 0;
             for (int y = 0; y < surface.height(); ++y)
                 for (int x = 0; x < surface.width(); ++x) {
                     // Pictures created after the graphs lie above them (the car's wheels
                     // reach into the top row of the position graph).
-                    if (form->clientArea()->childAt(graph->pos() + QPoint(x, y)) != graph)
+                    if (widget(form.get())->clientArea()->childAt(graph->pos() + QPoint(x, y)) != graph)
                         continue;
                     for (int dy = 0; dy < f; ++dy)
                         for (int dx = 0; dx < f; ++dx) {
@@ -178,25 +178,25 @@ TEST_F(Zoom, EveryGraphPixelBecomesABlock)
 
 TEST_F(Zoom, BackAtOneHundredPercentPixelForPixel)
 {
-    QTest::keyClick(form->Speed, Qt::Key_Up);
-    form->B_Start->click();
+    QTest::keyClick(widget(form->Speed), Qt::Key_Up);
+    widget(form->B_Start)->click();
     untilTick(80);
-    form->B_Stop->click();
+    widget(form->B_Stop)->click();
     settle();
-    const QImage before = form->grab().toImage();
-    const QSize size = form->size();
+    const QImage before = widget(form.get())->grab().toImage();
+    const QSize size = widget(form.get())->size();
     for (Qt::Key key : { Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0 })
         press(key);
     settle();
-    EXPECT_EQ(form->size(), size);
-    EXPECT_EQ(form->grab().toImage(), before);
-    EXPECT_EQ(QApplication::focusWidget(), form->B_Start);
+    EXPECT_EQ(widget(form.get())->size(), size);
+    EXPECT_EQ(widget(form.get())->grab().toImage(), before);
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start));
 }
 
 TEST_F(Zoom, ARunWithZoomChangesIsTheSameRun)
 {
     const std::vector<Snapshot> plain = run([](int) {});
-    const int lefts = form->Baum1->x();
+    const int lefts = widget(form->Baum1)->x();
     form.reset();
     OpenWindow::SetUp();
     const std::vector<Snapshot> zoomed = run([this](int n) {
@@ -221,40 +221,40 @@ TEST_F(Zoom, TheKeysAndTheMouseReachTheZoomedWindow)
 {
     zoom()->setPercent(200);
     settle();
-    ASSERT_EQ(keyboard(), form->B_Start);
-    EXPECT_TRUE(form->B_Start->hasFocus());
+    ASSERT_EQ(keyboard(), widget(form->B_Start));
+    EXPECT_TRUE(widget(form->B_Start)->hasFocus());
     // Tab goes round the controls as at 100 %.
-    form->B_Stop->show();
-    const QWidget *order[] = { form->Speed, form->B_Stop, form->B_Exit, form->B_Start };
+    widget(form->B_Stop)->show();
+    const QWidget *order[] = { widget(form->Speed), widget(form->B_Stop), widget(form->B_Exit), widget(form->B_Start) };
     for (const QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(keyboard(), next) << keyboard()->objectName().toStdString() << " instead of "
                                     << next->objectName().toStdString();
     }
-    form->B_Stop->hide();
+    widget(form->B_Stop)->hide();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(keyboard(), form->Speed);
+    ASSERT_EQ(keyboard(), widget(form->Speed));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(Motion.a, 1.0);
 
     // A click on "Start" where the zoomed window shows it.
     QWidget *viewport = zoom()->view()->viewport();
-    const QPoint start = (form->B_Start->geometry().center()) * 2;
+    const QPoint start = (widget(form->B_Start)->geometry().center()) * 2;
     QTest::mouseClick(viewport, Qt::LeftButton, {}, start);
-    EXPECT_TRUE(form->Timer1->enabled());
+    EXPECT_TRUE(widget(form->Timer1)->enabled());
     untilTick(40);
-    form->B_Stop->click();
+    widget(form->B_Stop)->click();
     // The graph cursor follows the mouse in logical pixels.
-    QTest::mouseMove(viewport, QPoint((form->Bild2->x() + 25) * 2, (form->Bild2->y() + 40) * 2));
-    TGraphCursor *cursor = form->findChild<TeacherTools *>()->graphCursor();
+    QTest::mouseMove(viewport, QPoint((widget(form->Bild2)->x() + 25) * 2, (widget(form->Bild2)->y() + 40) * 2));
+    qt::TGraphCursor *cursor = widget(tools->graphCursor());
     EXPECT_TRUE(cursor->isShown());
     EXPECT_EQ(cursor->sample(), 25);
     // Pinned by a click, moved by the keys, let go by Escape, as at 100 %.
     QWidget *before = keyboard();
     QTest::mouseClick(viewport, Qt::LeftButton, {},
-        QPoint((form->Bild3->x() + 30) * 2, (form->Bild3->y() + 20) * 2));
+        QPoint((widget(form->Bild3)->x() + 30) * 2, (widget(form->Bild3)->y() + 20) * 2));
     EXPECT_TRUE(cursor->isPinned());
-    EXPECT_EQ(keyboard(), form->Bild3);
+    EXPECT_EQ(keyboard(), widget(form->Bild3));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     EXPECT_EQ(cursor->sample(), 40);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
