@@ -227,19 +227,6 @@ MotionGraphs TForm1::graphs()
     return MotionGraphs { Bild1->canvas(), Bild2->canvas(), Bild3->canvas() };
 }
 
-TPaintBox *TForm1::plotArea(GraphArea area) const
-{
-    switch (area) {
-    case GraphArea::Bild1:
-        return Bild1;
-    case GraphArea::Bild2:
-        return Bild2;
-    case GraphArea::Bild3:
-        break;
-    }
-    return Bild3;
-}
-
 void TForm1::DrawAxes()
 {
     MotionGraphs g = graphs();
@@ -248,7 +235,8 @@ void TForm1::DrawAxes()
 
 void TForm1::EraseGraph(GraphArea area)
 {
-    plotArea(area)->erase();
+    MotionGraphs g = graphs();
+    ::EraseGraph(g, area);
 }
 
 void TForm1::DrawCurves()

@@ -76,5 +76,4 @@ private:
 
     void announceReadouts(bool announce);
     MotionGraphs graphs();
-    TPaintBox *plotArea(GraphArea area) const;
 };
