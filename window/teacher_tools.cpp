@@ -3,6 +3,8 @@
 #include "form1.h"
 #include "graph_cursor.h"
 #include "help_window.h"
+#include "motion_graphs.h"
+#include "plot_mapping.h"
 #include "regional_settings.h"
 #include "run_table.h"
 #include "tick.h"
@@ -13,6 +15,9 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QShortcut>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -112,14 +117,30 @@ void TeacherTools::copyGraphs()
 QImage TeacherTools::graphsPicture() const
 {
     const TPaintBox *graphs[] = { m_form.Bild1, m_form.Bild2, m_form.Bild3 };
+    // "Clear" wipes the graphs but not the record, and Ctrl+C still copies the last run;
+    // so does Ctrl+Shift+C: the graphs of that run are drawn again from the record's
+    // histories and scales, axes and curves as a tick draws them, on surfaces of
+    // their own. The mapping is the same for every drawing and is left as it was.
+    const bool cleared = m_form.B_Stop->isHidden() && Motion.n > 0;
+    std::vector<DrawingSurface> redrawn;
+    if (cleared) {
+        for (const TPaintBox *graph : graphs)
+            redrawn.emplace_back(
+                graph->canvas().width(), graph->canvas().height(), graph->canvas().background());
+        MotionGraphs again { redrawn[0], redrawn[1], redrawn[2] };
+        const PlotMapping mapping = Mapping;
+        ::DrawAxes(again);
+        ::DrawCurves(again, Motion);
+        Mapping = mapping;
+    }
     QRect bounds;
     for (const TPaintBox *graph : graphs)
         bounds |= graph->geometry();
     QImage picture(bounds.size(), QImage::Format_RGB32);
     picture.fill(QColor::fromRgb(m_form.Bild1->canvas().background()));
     QPainter painter(&picture);
-    for (const TPaintBox *graph : graphs)
-        painter.drawImage(
-            graph->geometry().topLeft() - bounds.topLeft(), pictureOf(graph->canvas()));
+    for (std::size_t i = 0; i < std::size(graphs); ++i)
+        painter.drawImage(graphs[i]->geometry().topLeft() - bounds.topLeft(),
+            pictureOf(cleared ? redrawn[i] : graphs[i]->canvas()));
     return picture;
 }
