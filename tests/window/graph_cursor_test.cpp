@@ -390,6 +390,20 @@ TEST_F(GraphCursor, AZoomStepKeepsThePinAndTheBoxItsSize)
     EXPECT_EQ(keyboard(), form->Speed);
     key(Qt::Key_Up);
     EXPECT_EQ(form->Speed->position(), 3) << "-4 m/s², one up: -3 m/s²";
+
+    // A cursor first shown zoomed has the same box, and keeps it back at 100 %.
+    for (int percent : { 125, 200, 300 }) {
+        SCOPED_TRACE(percent);
+        reopen();
+        runAndPause(90);
+        tools()->zoom()->setPercent(percent);
+        clickWhereShown(form->Bild2, 40);
+        ASSERT_TRUE(cursor()->isPinned());
+        EXPECT_EQ(cursor()->boxGeometry(), box) << "zoomed";
+        zoomKey(Qt::Key_0);
+        ASSERT_EQ(tools()->zoom()->percent(), 100);
+        EXPECT_EQ(cursor()->boxGeometry(), box) << "back at 100 %, before the cursor moves";
+    }
 }
 
 TEST_F(GraphCursor, TabGoesOnFromTheControlThatHadTheKeys)
