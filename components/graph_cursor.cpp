@@ -149,11 +149,12 @@ private:
 TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObject *parent)
     : QObject(parent), m_graphs(graphs), m_source(std::move(source))
 {
-    static const bool readable = [] {
+    // One factory for every cursor: Qt asks each factory for each new accessible object.
+    static const bool factoryInstalled = [] {
         QAccessible::installFactory(&TGraphCursor::accessibleOf);
         return true;
     }();
-    Q_UNUSED(readable)
+    Q_UNUSED(factoryInstalled)
     // The box is lettered in the paint boxes' font at 13 px, taken now, while they show at
     // 100 %, and kept whatever their parent's font becomes.
     m_font = m_graphs.isEmpty() ? QFont() : m_graphs.first()->font();

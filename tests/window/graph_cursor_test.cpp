@@ -365,8 +365,8 @@ TEST_F(GraphCursor, AZoomStepKeepsThePinAndTheBoxItsSize)
         int percent;
     } steps[] = { { Qt::Key_Plus, 125 }, { Qt::Key_Plus, 150 }, { Qt::Key_Plus, 200 },
         { Qt::Key_Plus, 250 }, { Qt::Key_Plus, 300 }, { Qt::Key_0, 100 }, { Qt::Key_Plus, 125 },
-        { Qt::Key_Minus, 100 }, { Qt::Key_Plus, 125 }, { Qt::Key_Plus, 150 },
-        { Qt::Key_Plus, 200 }, { Qt::Key_0, 100 } };
+        { Qt::Key_Minus, 100 }, { Qt::Key_Plus, 125 }, { Qt::Key_Plus, 150 }, { Qt::Key_Plus, 200 },
+        { Qt::Key_0, 100 } };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.percent);
         zoomKey(step.key);

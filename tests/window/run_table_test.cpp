@@ -196,7 +196,8 @@ TEST_F(RunAsTable, AfterClearBothKeysGiveTheLastRun)
         copyTable();
         const QString table = clipboardText();
         copyGraphs();
-        const QImage shown = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        const QImage shown
+            = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         int red = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
