@@ -45,7 +45,8 @@ std::vector<Property> declaredProperties(const QString &introspection)
         if (xml.name() == QLatin1String("interface"))
             interface = xml.attributes().value(QLatin1String("name")).toString();
         else if (xml.name() == QLatin1String("property"))
-            properties.push_back({ interface, xml.attributes().value(QLatin1String("name")).toString() });
+            properties.push_back(
+                { interface, xml.attributes().value(QLatin1String("name")).toString() });
     }
     return properties;
 }
@@ -153,7 +154,8 @@ public:
         if (member == QLatin1String("GetAll") && signature == QLatin1String("s")) {
             // Answered from the event loop, where the Gets it asks of the bridge are calls like
             // any other of the program's own.
-            QTimer::singleShot(0, this, [this, message, connection] { answerGetAll(message, connection); });
+            QTimer::singleShot(
+                0, this, [this, message, connection] { answerGetAll(message, connection); });
             return true;
         }
         connection.send(message.createErrorReply(QDBusError::InvalidArgs,
@@ -193,13 +195,14 @@ private:
         for (const Property &property : declaredProperties(introspection)) {
             if (!wanted.isEmpty() && property.interface != wanted)
                 continue;
-            QDBusMessage get = QDBusMessage::createMethodCall(
-                connection.baseService(), message.path(), propertiesInterface, QStringLiteral("Get"));
+            QDBusMessage get = QDBusMessage::createMethodCall(connection.baseService(),
+                message.path(), propertiesInterface, QStringLiteral("Get"));
             get << property.interface << property.name;
             // A call to the program itself is answered at once, within this call.
             const QDBusMessage reply = connection.call(get, QDBus::Block, getTimeoutMs);
             if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1)
-                values.insert(property.name, reply.arguments().at(0).value<QDBusVariant>().variant());
+                values.insert(
+                    property.name, reply.arguments().at(0).value<QDBusVariant>().variant());
             else if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
                 || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
                 break; // the bridge cannot be asked from here; no use waiting again

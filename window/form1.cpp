@@ -142,9 +142,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     B_Start = button(client, "B_Start", QStringLiteral("Start"), 696, 368);
     Speed = place(new TTrackBar(client), "Speed", 632, 352, 50, 180);
     Speed->setAccessibleName(QStringLiteral("Schubkraftregler"));
-    Speed->setAccessibleDescription(QStringLiteral(
-        "Beschleunigung des Autos, von 10 m/s\u00B2 oben \u00FCber 0 in der Mitte bis -10 m/s\u00B2 "
-        "unten"));
+    Speed->setAccessibleDescription(
+        QStringLiteral("Beschleunigung des Autos, von 10 m/s\u00B2 oben \u00FCber 0 in der Mitte "
+                       "bis -10 m/s\u00B2 unten"));
     // Read out as the acceleration the position sets: the number in m/s², the text in the
     // readout's format, and the name with that text, so that the unit is heard with the value
     // ("Schubkraftregler, 3 m/s²").
