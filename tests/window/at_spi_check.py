@@ -5,6 +5,7 @@ already started. Drives the program through AT-SPI itself (actions and values, a
 reader user would), checks names, roles, values and which name changes are announced, and
 prints the tree it read.
 """
+import subprocess
 import sys
 import time
 
@@ -87,9 +88,13 @@ def press(button):
     pump(0.3)
 
 
-# The keysyms of the arrow keys.
+# Keysyms: the arrow keys, the plus of the keypad, Tab, zero; the keycode of the left Control key.
 UP = 0xff52
 DOWN = 0xff54
+KP_ADD = 0xffab
+TAB = 0xff09
+ZERO = 0x30
+CONTROL = 37
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 PROPERTIES = "org.freedesktop.DBus.Properties"
@@ -189,6 +194,46 @@ def calls_without_their_arguments(bus, name, objects):
                 refused += 1
     print("%d calls without their arguments refused" % refused)
     check(refused > 100, "calls without arguments were made: %d" % refused)
+
+
+def ctrl(keysym):
+    """Ctrl with a key, through the X server."""
+    pyatspi.Registry.generateKeyboardEvent(CONTROL, None, pyatspi.KEY_PRESS)
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+    pyatspi.Registry.generateKeyboardEvent(CONTROL, None, pyatspi.KEY_RELEASE)
+    pump(0.4)
+
+
+def zoomed_scroll_bars(application):
+    """A window made small and scrolled to "Exit", then zoomed to 300 %: the zoomed view's
+    scroll bars read from 0 to their length."""
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Simulation von Bewegungen$"],
+                            capture_output=True, text=True).stdout.split()
+    check(len(window) == 1, "the window on the X server: %r" % window)
+    if len(window) != 1:
+        return
+    subprocess.run(["xdotool", "windowsize", "--sync", window[0], "500", "350"], check=True)
+    pump(0.5)
+    # Tab from "Start" over the slider to "Exit": the window scrolls to it.
+    one(application, "push button", "weiter").queryComponent().grabFocus()
+    pump(0.3)
+    for _ in range(3):
+        pyatspi.Registry.generateKeyboardEvent(TAB, None, pyatspi.KEY_SYM)
+        pump(0.3)
+    exit_button = one(application, "push button", "Exit")
+    check(exit_button.getState().contains(pyatspi.STATE_FOCUSED), "Tab went on to 'Exit'")
+    for _ in range(5):  # 125, 150, 200, 250, 300 %
+        ctrl(KP_ADD)
+    pump(0.5)
+    bars = [a for a in descendants(application) if a.getRoleName() == "scroll bar" and showing(a)]
+    check(len(bars) == 2, "the zoomed view scrolls both ways: %d scroll bars" % len(bars))
+    for bar in bars:
+        value = bar.queryValue()
+        numbers = (value.minimumValue, value.currentValue, value.maximumValue)
+        print("scroll bar %g <= %g <= %g" % numbers)
+        check(numbers[0] == 0 and 0 <= numbers[1] <= numbers[2] and numbers[2] > 0,
+              "a zoomed scroll bar reads from 0 to its length: %r" % (numbers,))
+    ctrl(ZERO)
 
 
 def properties_calls_it_cannot_take(bus, name, path):
@@ -325,6 +370,8 @@ def main():
     check(("label", "a(t) = -2 m/s²") in announced, "announced while paused: %r" % announced)
     print("--- paused")
     describe(application)
+
+    zoomed_scroll_bars(application)
 
     press(one(application, "push button", "Clear"))
     check(one(application, "push button", "Start") is not None, "'Start' again after Clear")
