@@ -130,6 +130,9 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     Label1 = label(client, "Label1", QStringLiteral("+"), 616, 352);
     Label2 = label(client, "Label2", QStringLiteral("0 -"), 608, 429);
     Label3 = label(client, "Label3", QStringLiteral("-"), 620, 504);
+    // The marks beside the slider say nothing its description does not: a reader skips them.
+    for (TLabel *mark : { Label1, Label2, Label3 })
+        mark->setDecorative(true);
     Label4 = new TLabel(client, QString());
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(msSansSerif(11));
@@ -139,10 +142,12 @@ TForm1::TForm1(QWidget *parent) : TForm(parent)
     B_Start = button(client, "B_Start", QStringLiteral("Start"), 696, 368);
     Speed = place(new TTrackBar(client), "Speed", 632, 352, 50, 180);
     Speed->setAccessibleName(QStringLiteral("Schubkraftregler"));
-    Speed->setAccessibleDescription(QStringLiteral(
-        "Beschleunigung des Autos, von 10 m/s\u00B2 oben bis -10 m/s\u00B2 unten"));
+    Speed->setAccessibleDescription(
+        QStringLiteral("Beschleunigung des Autos, von 10 m/s\u00B2 oben \u00FCber 0 in der Mitte "
+                       "bis -10 m/s\u00B2 unten"));
     // Read out as the acceleration the position sets: the number in m/s², the text in the
-    // readout's format.
+    // readout's format, and the name with that text, so that the unit is heard with the value
+    // ("Schubkraftregler, 3 m/s²").
     Speed->setValueNegated(true);
     Speed->setValueText(
         [](int position) { return acceleration(-static_cast<double>(position)); });
