@@ -20,4 +20,8 @@ public:
     /// label still reads as its current caption whenever asked.
     bool announcesChanges() const;
     void setAnnouncesChanges(bool announces);
+
+    /// Marks the label as a decoration of a control that says the same itself: drawn as ever,
+    /// but left out of what a screen reader reads.
+    void setDecorative(bool decorative);
 };

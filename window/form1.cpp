@@ -108,6 +108,9 @@ TForm1::TForm1()
     Label1 = label(*this, "Label1", "+", 616, 352);
     Label2 = label(*this, "Label2", "0 -", 608, 429);
     Label3 = label(*this, "Label3", "-", 620, 504);
+    // The marks beside the slider say nothing its description does not: a reader skips them.
+    for (TLabel *mark : { Label1, Label2, Label3 })
+        mark->setDecorative(true);
     Label4 = new TLabel(*this, "");
     Label4->setName("Label4");
     Label4->setFont(msSansSerif(11));
@@ -117,10 +120,11 @@ TForm1::TForm1()
     B_Start = button(*this, "B_Start", "Start", 696, 368);
     Speed = place(new TTrackBar(*this), "Speed", 632, 352, 50, 180);
     Speed->setAccessibleName("Schubkraftregler");
-    Speed->setAccessibleDescription(
-        "Beschleunigung des Autos, von 10 m/s\u00B2 oben bis -10 m/s\u00B2 unten");
+    Speed->setAccessibleDescription("Beschleunigung des Autos, von 10 m/s\u00B2 oben \u00FCber 0 "
+                                    "in der Mitte bis -10 m/s\u00B2 unten");
     // Read out as the acceleration the position sets: the number in m/s², the text in the
-    // readout's format.
+    // readout's format, and the name with that text, so that the unit is heard with the value
+    // ("Schubkraftregler, 3 m/s²").
     Speed->setValueNegated(true);
     Speed->setValueText(
         [](int position) { return acceleration(-static_cast<double>(position)); });

@@ -4,13 +4,17 @@
 #include "form1.h"
 #include "graph_cursor.h"
 #include "help_text.h"
+#include "motion_graphs.h"
+#include "plot_mapping.h"
 #include "regional_settings.h"
 #include "run_table.h"
 #include "text_window.h"
 #include "tick.h"
 #include "zoom.h"
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,16 +109,32 @@ void TeacherTools::copyGraphs()
 Picture TeacherTools::graphsPicture() const
 {
     const TPaintBox *graphs[] = { m_form.Bild1, m_form.Bild2, m_form.Bild3 };
+    // "Clear" wipes the graphs but not the record, and Ctrl+C still copies the last run;
+    // so does Ctrl+Shift+C: the graphs of that run are drawn again from the record's
+    // histories and scales, axes and curves as a tick draws them, on surfaces of
+    // their own. The mapping is the same for every drawing and is left as it was.
+    const bool cleared = !m_form.B_Stop->visible() && Motion.n > 0;
+    std::vector<DrawingSurface> redrawn;
+    if (cleared) {
+        for (const TPaintBox *graph : graphs)
+            redrawn.emplace_back(
+                graph->canvas().width(), graph->canvas().height(), graph->canvas().background());
+        MotionGraphs again { redrawn[0], redrawn[1], redrawn[2] };
+        const PlotMapping mapping = Mapping;
+        ::DrawAxes(again);
+        ::DrawCurves(again, Motion);
+        Mapping = mapping;
+    }
     Rect bounds;
     for (const TPaintBox *graph : graphs)
         bounds = bounds.united(graph->bounds());
     Picture picture { bounds.width, bounds.height,
         std::vector<uint32_t>(static_cast<size_t>(bounds.width) * bounds.height,
             m_form.Bild1->canvas().background()) };
-    for (const TPaintBox *graph : graphs) {
-        const DrawingSurface &surface = graph->canvas();
-        const int left = graph->left() - bounds.left;
-        const int top = graph->top() - bounds.top;
+    for (std::size_t i = 0; i < std::size(graphs); ++i) {
+        const DrawingSurface &surface = cleared ? redrawn[i] : graphs[i]->canvas();
+        const int left = graphs[i]->left() - bounds.left;
+        const int top = graphs[i]->top() - bounds.top;
         for (int y = 0; y < surface.height(); ++y) {
             for (int x = 0; x < surface.width(); ++x) {
                 picture.pixels[static_cast<size_t>(top + y) * picture.width + left + x]

@@ -11,7 +11,8 @@ class TZoom;
 /// by its key; nothing here changes the run, the window's pixels or its timing.
 ///
 /// - Ctrl+C copies the recorded samples of the run as a table for a spreadsheet.
-/// - Ctrl+Shift+C copies the three graphs as one picture, pixel for pixel.
+/// - Ctrl+Shift+C copies the three graphs as one picture, pixel for pixel; after "Clear",
+///   the graphs of the run that Ctrl+C still copies.
 /// - F1 opens a small window that lists the keys; Escape closes it.
 /// - Ctrl+Plus, Ctrl+Minus and Ctrl+0 (and Ctrl with the mouse wheel) zoom the window for
 ///   the projector: 100, 125, 150, 200, 250, 300 %.
@@ -45,7 +46,8 @@ public:
     void copyGraphs();
 
     /// The three graphs as the window shows them, one below the other at their places
-    /// in the window, on the window's background.
+    /// in the window, on the window's background. After "Clear" wiped them: the graphs of
+    /// the run still in the record, drawn again as a tick draws them.
     Picture graphsPicture() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "accessibility_qt.h"
 
+#include "at_spi_guard_qt.h"
 #include "form_qt.h"
 #include "image_qt.h"
 #include "label_qt.h"
@@ -8,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QScrollBar>
 
 namespace qt {
 
@@ -43,6 +45,8 @@ public:
     {
         if (kind == QAccessible::Value)
             return trackBar()->valueText();
+        if (kind == QAccessible::Name)
+            return trackBar()->spokenName();
         return QAccessibleWidget::text(kind);
     }
 
@@ -70,6 +74,82 @@ private:
     int number(int position) const { return sign() * position; }
 };
 
+/// A scroll bar whose numbers run from 0 at its start to the length of the scrolled range,
+/// whatever the range's own numbers are: a view that scrolls a scene has its ranges in the
+/// scene's coordinates, and a reader would say negative positions.
+class ScrollBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ScrollBarAccessible(QScrollBar *bar) : QAccessibleWidget(bar, QAccessible::ScrollBar)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return QString::number(offset(bar()->value()));
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return offset(bar()->value()); }
+    QVariant maximumValue() const override { return offset(bar()->maximum()); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return bar()->singleStep(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        bar()->setValue(bar()->minimum() + value.toInt());
+    }
+
+private:
+    QScrollBar *bar() const { return static_cast<QScrollBar *>(object()); }
+    int offset(int value) const { return value - bar()->minimum(); }
+};
+
+/// A plain widget holding components: its decorative labels are left out of its children,
+/// so that a reader neither reads them nor finds them by position.
+class ContainerAccessible : public QAccessibleWidget {
+public:
+    explicit ContainerAccessible(QWidget *widget) : QAccessibleWidget(widget) { }
+
+    int childCount() const override { return int(readableChildren().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAccessibleInterface *> children = readableChildren();
+        return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(readableChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (QAccessibleInterface *child : readableChildren()) {
+            if (child->rect().contains(x, y))
+                return child;
+        }
+        return nullptr;
+    }
+
+private:
+    QList<QAccessibleInterface *> readableChildren() const
+    {
+        QList<QAccessibleInterface *> children;
+        for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            const auto *label = child ? qobject_cast<const TLabel *>(child->object()) : nullptr;
+            if (child && !(label && label->isDecorative()))
+                children.append(child);
+        }
+        return children;
+    }
+};
+
 QAccessibleInterface *componentInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String("qt::TForm")) // a screen reader says the title of a window
@@ -82,6 +162,12 @@ QAccessibleInterface *componentInterface(const QString &className, QObject *obje
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
     if (className == QLatin1String("qt::TImage"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    if (className == QLatin1String("QScrollBar"))
+        return new ScrollBarAccessible(static_cast<QScrollBar *>(object));
+    // Only widgets of exactly this class: the factory is asked for each class of an object,
+    // most derived first, and Qt's own interfaces for its widgets answer before this.
+    if (className == QLatin1String("QWidget") && object->metaObject() == &QWidget::staticMetaObject)
+        return new ContainerAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 
@@ -94,6 +180,7 @@ void installComponentAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(componentInterface);
+    installAtSpiGuard();
 }
 
 } // namespace qt

@@ -4,6 +4,8 @@
 
 #include "paint_box_qt.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -11,8 +13,10 @@
 #include <QPainter>
 
 #include <algorithm>
-#include "graph_cursor.h"
+#include <cmath>
+
 #include "form_qt.h"
+#include "graph_cursor.h"
 #include "native_qt.h"
 
 namespace qt {
@@ -26,16 +30,17 @@ constexpr int boxGap = 4;
 
 /// The surface the cursor is drawn on: a widget over the paint boxes that takes no mouse
 /// and no keyboard and paints only the line and the box, so the paint boxes show through.
-class TGraphCursor::Overlay : public QWidget {
+class GraphCursorOverlay : public QWidget {
+    Q_OBJECT
+
 public:
-    Overlay(QWidget *parent, const QColor &colour) : QWidget(parent), m_colour(colour)
+    GraphCursorOverlay(QWidget *parent, const QFont &font, const QColor &colour)
+        : QWidget(parent), m_colour(colour)
     {
         setObjectName(QStringLiteral("GraphCursor"));
         setAccessibleName(QStringLiteral("Werte am Cursor"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        QFont font = this->font();
-        font.setPixelSize(13);
         setFont(font);
     }
 
@@ -61,6 +66,9 @@ public:
             box);
         update();
     }
+
+    QStringList texts() const { return m_texts; }
+    QRect box() const { return m_box; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -88,9 +96,76 @@ private:
     QRect m_box;
 };
 
+namespace {
+
+/// What a screen reader reads of the cursor: static text named "Werte am Cursor" whose text
+/// is the box's lines, one a line, and whose description is the same lines in one sentence,
+/// for readers that read names and descriptions only.
+class OverlayAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit OverlayAccessible(GraphCursorOverlay *overlay)
+        : QAccessibleWidget(overlay, QAccessible::StaticText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return overlay()->texts().join(QStringLiteral("; "));
+        return QAccessibleWidget::text(kind);
+    }
+
+    // The text, read-only, without a caret or selection.
+    QString text(int start, int end) const override { return content().mid(start, end - start); }
+    int characterCount() const override { return int(content().size()); }
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+private:
+    const GraphCursorOverlay *overlay() const
+    {
+        return static_cast<const GraphCursorOverlay *>(object());
+    }
+    QString content() const { return overlay()->texts().join(QLatin1Char('\n')); }
+};
+
+} // namespace
+
 TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObject *parent)
     : QObject(parent), m_graphs(graphs), m_source(std::move(source))
 {
+    // One factory for every cursor: Qt asks each factory for each new accessible object.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&TGraphCursor::accessibleOf);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
+    // The box is lettered in the paint boxes' font at 13 px, taken now, while they show at
+    // 100 %, and kept whatever their parent's font becomes.
+    m_font = m_graphs.isEmpty() ? QFont() : m_graphs.first()->font();
+    m_font.setPixelSize(13);
+    m_font.setResolveMask(QFont::AllPropertiesResolved);
     for (TPaintBox *graph : m_graphs) {
         // Moves without a button pressed reach the paint box only while it tracks them.
         graph->setMouseTracking(true);
@@ -108,6 +183,18 @@ QWidget *TGraphCursor::overlay() const
     return m_overlay;
 }
 
+QRect TGraphCursor::boxGeometry() const
+{
+    return isShown() ? m_overlay->box().translated(m_overlay->pos()) : QRect();
+}
+
+QAccessibleInterface *TGraphCursor::accessibleOf(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("qt::GraphCursorOverlay"))
+        return new OverlayAccessible(static_cast<GraphCursorOverlay *>(object));
+    return nullptr;
+}
+
 TPaintBox *TGraphCursor::graphOf(QObject *object) const
 {
     for (TPaintBox *graph : m_graphs)
@@ -121,6 +208,13 @@ int TGraphCursor::sampleAt(int column) const
     return std::clamp(column, 1, std::max(m_source.count(), 1));
 }
 
+int TGraphCursor::sampleUnder(const QMouseEvent *event) const
+{
+    // Zoomed, the pointer lies between logical pixels: the column under it is the one its
+    // position falls in, so the position is rounded down, never to the nearest column.
+    return sampleAt(static_cast<int>(std::floor(event->position().x())));
+}
+
 bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
 {
     TPaintBox *graph = graphOf(watched);
@@ -129,7 +223,7 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseMove:
         if (!m_pinned && m_source.readable())
-            showAt(graph, sampleAt(static_cast<QMouseEvent *>(event)->position().toPoint().x()));
+            showAt(graph, sampleUnder(static_cast<QMouseEvent *>(event)));
         break;
     case QEvent::Leave:
         if (!m_pinned)
@@ -145,8 +239,9 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
         if (!graphOf(focus))
             m_returnFocus = focus;
         m_pinned = true;
-        showAt(graph, sampleAt(mouse->position().toPoint().x()));
+        showAt(graph, sampleUnder(mouse));
         graph->setFocus(Qt::MouseFocusReason);
+        announce(QStringList());
         return true;
     }
     case QEvent::KeyPress:
@@ -158,6 +253,11 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
         // goes with it. Another window in front (the help) leaves it as it is.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        // A paint box that is no longer visible lost the keyboard with its whole parent: a
+        // zoom step moves the client area into or out of the scaled view and gives the
+        // keyboard back to the same paint box, so the pin stays.
+        if (!graph->isVisible())
             break;
         if (m_pinned && !focusedGraph()) {
             m_pinned = false;
@@ -199,6 +299,9 @@ bool TGraphCursor::handleKey(TPaintBox *graph, QKeyEvent *event)
     case Qt::Key_Escape:
         dismiss();
         return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return tabOn(event);
     default:
         return false;
     }
@@ -206,15 +309,46 @@ bool TGraphCursor::handleKey(TPaintBox *graph, QKeyEvent *event)
         dismiss();
         return true;
     }
+    const QStringList before = m_texts;
     showAt(graph, sample);
+    announce(before);
     return true;
+}
+
+bool TGraphCursor::tabOn(QKeyEvent *event)
+{
+    // The click took the keyboard from a control; Tab goes on from that control, as it
+    // would have without the click, not from the graph's place in the window's order.
+    const QPointer<QWidget> from = m_returnFocus;
+    if (!from || !from->isVisible() || !from->isEnabled()
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    dismiss();
+    QKeyEvent tab(event->type(), event->key(), event->modifiers(), event->text(),
+        event->isAutoRepeat(), event->count());
+    if (from)
+        QCoreApplication::sendEvent(from, &tab);
+    return true;
+}
+
+void TGraphCursor::announce(const QStringList &before)
+{
+    // Only a pinned cursor speaks: it moves a sample a key press, where a cursor that
+    // follows the mouse would flood the reader with every column passed over.
+    if (!m_pinned || before == m_texts || !QAccessible::isActive())
+        return;
+    QAccessibleEvent description(m_overlay, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+    QAccessibleTextUpdateEvent text(
+        m_overlay, 0, before.join(QLatin1Char('\n')), m_texts.join(QLatin1Char('\n')));
+    QAccessible::updateAccessibility(&text);
 }
 
 void TGraphCursor::showAt(TPaintBox *graph, int sample)
 {
     QWidget *parent = graph->parentWidget();
     if (!m_overlay)
-        m_overlay = new Overlay(parent, m_source.colour);
+        m_overlay = new GraphCursorOverlay(parent, m_font, m_source.colour);
     QRect bounds;
     for (TPaintBox *each : m_graphs)
         bounds |= each->geometry();
@@ -254,6 +388,8 @@ void TGraphCursor::dismiss()
 }
 
 } // namespace qt
+
+#include "graph_cursor_qt.moc"
 
 // The face's graph cursor over the one above.
 

@@ -108,3 +108,8 @@ void TLabel::setAnnouncesChanges(bool announces)
 {
     qt::native<qt::TLabel>(*this)->setAnnouncesChanges(announces);
 }
+
+void TLabel::setDecorative(bool decorative)
+{
+    qt::native<qt::TLabel>(*this)->setDecorative(decorative);
+}

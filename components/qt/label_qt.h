@@ -31,6 +31,11 @@ public:
     bool announcesChanges() const { return m_announcesChanges; }
     void setAnnouncesChanges(bool announces) { m_announcesChanges = announces; }
 
+    /// Whether the label only decorates a control that says the same itself (off by default):
+    /// a decorative label is drawn as ever but left out of what assistive technology reads.
+    bool isDecorative() const { return m_decorative; }
+    void setDecorative(bool decorative) { m_decorative = decorative; }
+
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -41,6 +46,7 @@ private:
     QString m_caption;
     QTextLayout m_layout;
     bool m_announcesChanges = true;
+    bool m_decorative = false;
 };
 
 } // namespace qt

@@ -4,6 +4,7 @@
 #include "form_qt.h"
 #include "native_qt.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -54,6 +55,8 @@ TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Vertical, parent)
     setFocusPolicy(Qt::StrongFocus);
 
     connect(this, &QAbstractSlider::actionTriggered, this, [this] { reportPending_ = true; });
+    announcedPosition_ = position();
+    connect(this, &TTrackBar::changed, this, &TTrackBar::announceValue);
 }
 
 void TTrackBar::setPosition(int position)
@@ -70,6 +73,24 @@ QString TTrackBar::valueText() const
 void TTrackBar::setValueText(std::function<QString(int position)> text)
 {
     valueText_ = std::move(text);
+}
+
+QString TTrackBar::spokenName() const
+{
+    const QString name = accessibleName();
+    return name.isEmpty() ? valueText() : name + QStringLiteral(", ") + valueText();
+}
+
+void TTrackBar::announceValue()
+{
+    // A report without a move (a key released, an end of the range) has nothing new to say.
+    if (position() == announcedPosition_)
+        return;
+    announcedPosition_ = position();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool TTrackBar::event(QEvent *event)

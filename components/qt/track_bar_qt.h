@@ -49,6 +49,11 @@ public:
     /// as a number unless given a text for it).
     QString valueText() const;
     void setValueText(std::function<QString(int position)> text);
+    /// The name assistive technology reads: the accessible name followed by the value text
+    /// ("Schubkraftregler, 3 m/s²"), so that the value is heard with its unit. A screen reader
+    /// hears the new name whenever the user changes the position (a change report with a new
+    /// position); a position set from the program is not announced.
+    QString spokenName() const;
     /// Whether assistive technology reads the negated position as the slider's number, so
     /// that the top end is the largest value (off by default). The text is not affected.
     bool valueNegated() const { return valueNegated_; }
@@ -71,6 +76,9 @@ protected:
 private:
     enum class Press { None, Thumb, Channel };
 
+    // Tells assistive technology of the new name after the user moved the thumb.
+    void announceValue();
+
     // The page action that brings the thumb closer to point, or SliderNoAction when the point
     // lies level with the thumb.
     SliderAction pageActionToward(const QPoint &point) const;
@@ -82,6 +90,7 @@ private:
     bool reportPending_ = false;
     std::function<QString(int)> valueText_;
     bool valueNegated_ = false;
+    int announcedPosition_ = 0;
     Press press_ = Press::None;
     QPoint lastThumbPoint_;
     // The channel click: the direction it pages in, where the mouse is now, and the repeat.

@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,7 +242,7 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
 {
     QAccessibleInterface *slider = accessible(widget(form->Speed));
     EXPECT_EQ(slider->role(), QAccessible::Slider);
-    EXPECT_EQ(slider->text(QAccessible::Name), "Schubkraftregler");
+    EXPECT_EQ(slider->text(QAccessible::Name), QString::fromUtf8("Schubkraftregler, 0 m/s\u00B2"));
     EXPECT_FALSE(slider->text(QAccessible::Description).isEmpty());
     QAccessibleValueInterface *value = slider->valueInterface();
     ASSERT_NE(value, nullptr);
@@ -312,6 +315,155 @@ TEST_F(Classroom, ReadoutsAreStaticTextAndAnnounceChangesOnlyBetweenRuns)
     // The labels beside the slider never change and keep announcing.
     EXPECT_TRUE(widget(form->Label4)->announcesChanges());
 }
+
+// How often the new name is announced is heard through the real AT-SPI bridge
+// (at_spi_check.py: once per key, none at the end of the range, none during a run); here, that
+// every way of moving the slider leaves it named with its value and unit.
+TEST_F(Classroom, TheSliderIsNamedWithItsValueAndUnit)
+{
+    QAccessibleInterface *slider = accessible(widget(form->Speed));
+    EXPECT_EQ(slider->text(QAccessible::Name), QString::fromUtf8("Schubkraftregler, 0 m/s\u00B2"));
+    const struct {
+        const char *input;
+        std::function<void(qt::TTrackBar *)> act;
+        const char *name;
+    } rows[] = {
+        { "Up", [](qt::TTrackBar *s) { QTest::keyClick(s, Qt::Key_Up); },
+            "Schubkraftregler, 1 m/s\u00B2" },
+        { "PageUp", [](qt::TTrackBar *s) { QTest::keyClick(s, Qt::Key_PageUp); },
+            "Schubkraftregler, 2 m/s\u00B2" },
+        { "End", [](qt::TTrackBar *s) { QTest::keyClick(s, Qt::Key_End); },
+            "Schubkraftregler, -10 m/s\u00B2" },
+        // At the bottom end the key moves nothing.
+        { "Down at the end", [](qt::TTrackBar *s) { QTest::keyClick(s, Qt::Key_Down); },
+            "Schubkraftregler, -10 m/s\u00B2" },
+        { "Home", [](qt::TTrackBar *s) { QTest::keyClick(s, Qt::Key_Home); },
+            "Schubkraftregler, 10 m/s\u00B2" },
+        { "a click in the channel below the thumb",
+            [](qt::TTrackBar *s) {
+                QTest::mouseClick(
+                    s, Qt::LeftButton, Qt::NoModifier, QPoint(s->width() / 2, s->height() - 5));
+            },
+            "Schubkraftregler, 9 m/s\u00B2" },
+        { "the reader sets the value",
+            [](qt::TTrackBar *s) { accessible(s)->valueInterface()->setCurrentValue(-2); },
+            "Schubkraftregler, -2 m/s\u00B2" },
+        // Never done by the program itself (and not announced); the name is right all the same.
+        { "the program sets the position", [](qt::TTrackBar *s) { s->setPosition(-4); },
+            "Schubkraftregler, 4 m/s\u00B2" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.input);
+        row.act(widget(form->Speed));
+        EXPECT_EQ(slider->text(QAccessible::Name), QString::fromUtf8(row.name));
+    }
+    QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
+    ticks(30);
+    EXPECT_EQ(slider->text(QAccessible::Name), QString::fromUtf8("Schubkraftregler, 4 m/s\u00B2"));
+}
+
+/// Every interface of the tree below root, depth first, as a reader walks it.
+void walk(QAccessibleInterface *root, const std::function<void(QAccessibleInterface *)> &visit)
+{
+    visit(root);
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface *child = root->child(i))
+            walk(child, visit);
+    }
+}
+
+TEST_F(Classroom, TheMarksBesideTheSliderAreNotRead)
+{
+    QStringList texts;
+    walk(accessible(widget(form.get())), [&](QAccessibleInterface *item) {
+        if (item->role() == QAccessible::StaticText)
+            texts << item->text(QAccessible::Name);
+    });
+    EXPECT_TRUE(texts.contains("Schubkraftregler")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("a(t) =")) << texts.join('|').toStdString();
+    for (qt::TLabel *mark : { widget(form->Label1), widget(form->Label2), widget(form->Label3) }) {
+        SCOPED_TRACE(mark->caption().toStdString());
+        EXPECT_FALSE(texts.contains(mark->caption()));
+        // Still drawn, but a reader exploring by position finds nothing there either.
+        EXPECT_TRUE(mark->isVisible());
+        QAccessibleInterface *area = accessible(mark->parentWidget());
+        EXPECT_EQ(area->indexOfChild(accessible(mark)), -1);
+        const QPoint centre = mark->mapToGlobal(mark->rect().center());
+        QAccessibleInterface *there = area->childAt(centre.x(), centre.y());
+        EXPECT_TRUE(there == nullptr || there->object() != mark);
+    }
+    // The slider's description says what they marked.
+    EXPECT_EQ(accessible(widget(form->Speed))->text(QAccessible::Description),
+        QString::fromUtf8(
+            "Beschleunigung des Autos, von 10 m/s\u00B2 oben \u00FCber 0 in der Mitte "
+            "bis -10 m/s\u00B2 unten"));
+}
+
+class ZoomedScrollBars : public Classroom, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(ZoomedScrollBars, ReadFromZeroToTheirLength)
+{
+    if (GetParam()) {
+        // A window made small by the user, scrolled at 100 % to the control with the focus.
+        widget(form.get())->resize(500, 350);
+        answer();
+        widget(form->B_Exit)->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab); // to "Start" at the top left
+        press(Qt::Key_Tab); // to the slider
+        press(Qt::Key_Tab); // to "Exit" at the bottom right
+        answer();
+        ASSERT_EQ(QApplication::focusWidget(), widget(form->B_Exit));
+        ASSERT_LT(widget(form.get())->clientArea()->x(), 0) << "scrolled to the right";
+    }
+    qt::TZoom *zoom = widget(tools->zoom());
+    for (int step = 0; step < 5; ++step) // 125, 150, 200, 250, 300 %
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    answer();
+    ASSERT_EQ(zoom->percent(), 300);
+    ASSERT_NE(zoom->view(), nullptr);
+
+    std::vector<QAccessibleInterface *> bars;
+    walk(accessible(widget(form.get())), [&](QAccessibleInterface *item) {
+        if (item->role() == QAccessible::ScrollBar && !item->state().invisible)
+            bars.push_back(item);
+    });
+    // The window is cut to the screen: the zoomed view scrolls both ways.
+    ASSERT_EQ(bars.size(), 2u);
+    for (QAccessibleInterface *item : bars) {
+        auto *bar = qobject_cast<QScrollBar *>(item->object());
+        ASSERT_NE(bar, nullptr);
+        SCOPED_TRACE(QStringLiteral("%1 bar %2 ... %3")
+                         .arg(bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical")
+                         .arg(bar->minimum())
+                         .arg(bar->maximum())
+                         .toStdString());
+        EXPECT_TRUE(zoom->view()->isAncestorOf(bar));
+        QAccessibleValueInterface *value = item->valueInterface();
+        ASSERT_NE(value, nullptr);
+        const int length = bar->maximum() - bar->minimum();
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
+        EXPECT_EQ(value->maximumValue().toInt(), length);
+        const int now = value->currentValue().toInt();
+        EXPECT_GE(now, 0);
+        EXPECT_LE(now, length);
+        EXPECT_EQ(item->text(QAccessible::Value), QString::number(now));
+
+        // The view's own ends read as 0 and as the length; a value set by the reader scrolls.
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        EXPECT_EQ(value->currentValue().toInt(), 0);
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        EXPECT_EQ(value->currentValue().toInt(), length);
+        value->setCurrentValue(length / 2);
+        EXPECT_EQ(bar->value(), bar->minimum() + length / 2);
+        EXPECT_EQ(value->currentValue().toInt(), length / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classroom, ZoomedScrollBars, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool> &info) {
+        return info.param ? "FromAWindowScrolledAt100" : "FromTheWindowAsItOpens";
+    });
 
 TEST_F(Classroom, GraphsAndPicturesHaveNames)
 {

@@ -7,8 +7,12 @@
 #include "open_window.h"
 #include "run_state.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QGraphicsView>
 #include <QImage>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +32,35 @@ std::vector<uint32_t> pixelsOf(const TForm1 &form)
 class GraphCursor : public OpenWindow {
 protected:
     qt::TGraphCursor *cursor() const { return widget(tools->graphCursor()); }
+    qt::TZoom *zoom() const { return widget(tools->zoom()); }
+    /// The control with the keyboard: zoomed, the application's focus widget is the view,
+    /// which hands the keys on to the client area's own focus widget.
+    QWidget *keyboard() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus == zoom()->view() ? widget(form.get())->clientArea()->focusWidget()
+                                                         : focus;
+    }
+    /// Ctrl with `key`, as the teacher zooms.
+    void zoomKey(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+    /// What the pointer moves over: the client area at 100 %, else the zoomed view.
+    QWidget *screenSurface() const
+    {
+        QGraphicsView *view = zoom()->view();
+        return view ? view->viewport() : widget(form.get())->clientArea();
+    }
+    /// A click where the window shows point (x, y) of `graph`, at any zoom.
+    void clickWhereShown(qt::TPaintBox *graph, int x, int y = 40)
+    {
+        const int percent = zoom()->percent();
+        if (percent == 100)
+            return clickOn(graph, x, y);
+        QTest::mouseClick(
+            screenSurface(), Qt::LeftButton, {}, (graph->pos() + QPoint(x, y)) * percent / 100);
+    }
 
     void hover(qt::TPaintBox *graph, int x, int y = 40) { QTest::mouseMove(graph, QPoint(x, y)); }
     /// The mouse over the window's background, right of the graphs and left of the slider.
@@ -287,6 +320,157 @@ TEST_F(GraphCursor, EveryActionThatMovesOnHidesIt)
                 before.copy(widget(form->Bild1)->geometry()));
         }
     }
+}
+
+TEST_F(GraphCursor, OnTheColumnUnderThePointerAtEveryZoomStep)
+{
+    runAndPause(90);
+    const int left = widget(form->Bild2)->x();
+    for (int percent : TZoom::steps) {
+        SCOPED_TRACE(percent);
+        tools->zoom()->setPercent(percent);
+        settle();
+        QWidget *surface = screenSurface();
+        const int y = (widget(form->Bild2)->y() + 40) * percent / 100;
+        // Every pixel of the pointer across columns 40 to 43. Logical column c covers the
+        // pixels from c × percent / 100 up to (c + 1) × percent / 100, so pixel p shows
+        // column p × 100 / percent, in whole numbers rounded down.
+        for (int p = ((left + 40) * percent + 99) / 100; p < (left + 44) * percent / 100; ++p) {
+            const int column = p * 100 / percent - left;
+            QTest::mouseMove(surface, QPoint(p, y));
+            ASSERT_TRUE(cursor()->isShown());
+            EXPECT_EQ(cursor()->sample(), column) << "pointer at " << p;
+            EXPECT_EQ(cursor()->texts(), readouts[column]) << "pointer at " << p;
+            // Where the pointer's pixel lies wholly in its column, the line lies under it.
+            if ((p + 1) * 100 <= (left + column + 1) * percent) {
+                settle();
+                EXPECT_EQ(surface->grab(QRect(p, y, 1, 1)).toImage().pixel(0, 0), qRgb(0, 0, 255))
+                    << "pointer at " << p;
+            }
+        }
+    }
+}
+
+TEST_F(GraphCursor, AZoomStepKeepsThePinAndTheBoxItsSize)
+{
+    runAndPause(90);
+    widget(form->Speed)->setFocus();
+    clickOn(widget(form->Bild2), 40);
+    ASSERT_TRUE(cursor()->isPinned());
+    const QRect box = cursor()->boxGeometry();
+    ASSERT_FALSE(box.isEmpty());
+    const struct {
+        Qt::Key key;
+        int percent;
+    } steps[] = { { Qt::Key_Plus, 125 }, { Qt::Key_Plus, 150 }, { Qt::Key_Plus, 200 },
+        { Qt::Key_Plus, 250 }, { Qt::Key_Plus, 300 }, { Qt::Key_0, 100 }, { Qt::Key_Plus, 125 },
+        { Qt::Key_Minus, 100 }, { Qt::Key_Plus, 125 }, { Qt::Key_Plus, 150 }, { Qt::Key_Plus, 200 },
+        { Qt::Key_0, 100 } };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.percent);
+        zoomKey(step.key);
+        ASSERT_EQ(tools->zoom()->percent(), step.percent);
+        EXPECT_TRUE(cursor()->isPinned());
+        EXPECT_TRUE(cursor()->isShown());
+        EXPECT_EQ(keyboard(), widget(form->Bild2));
+        EXPECT_EQ(cursor()->sample(), 40);
+        EXPECT_EQ(cursor()->boxGeometry(), box) << "as at 100 %, before the cursor moves";
+        key(Qt::Key_Right);
+        EXPECT_EQ(cursor()->sample(), 41);
+        EXPECT_EQ(cursor()->texts(), readouts[41]);
+        key(Qt::Key_Left);
+        EXPECT_EQ(cursor()->sample(), 40);
+        EXPECT_EQ(cursor()->boxGeometry(), box) << "as at 100 %, after it moved";
+    }
+    // Zoomed, Escape gives the keys back to the slider, and they work there.
+    zoomKey(Qt::Key_Plus);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(cursor()->isShown());
+    EXPECT_EQ(keyboard(), widget(form->Speed));
+    key(Qt::Key_Up);
+    EXPECT_EQ(widget(form->Speed)->position(), 3) << "-4 m/s², one up: -3 m/s²";
+
+    // A cursor first shown zoomed has the same box, and keeps it back at 100 %.
+    for (int percent : { 125, 200, 300 }) {
+        SCOPED_TRACE(percent);
+        reopen();
+        runAndPause(90);
+        tools->zoom()->setPercent(percent);
+        clickWhereShown(widget(form->Bild2), 40);
+        ASSERT_TRUE(cursor()->isPinned());
+        EXPECT_EQ(cursor()->boxGeometry(), box) << "zoomed";
+        zoomKey(Qt::Key_0);
+        ASSERT_EQ(tools->zoom()->percent(), 100);
+        EXPECT_EQ(cursor()->boxGeometry(), box) << "back at 100 %, before the cursor moves";
+    }
+}
+
+TEST_F(GraphCursor, TabGoesOnFromTheControlThatHadTheKeys)
+{
+    // Paused, the order is "weiter", slider, "Clear", "Exit", and round again.
+    const struct {
+        const char *row;
+        const char *had;
+        bool backwards;
+        const char *next;
+        int percent;
+    } rows[] = {
+        { "slider, Tab", "Speed", false, "B_Stop", 100 },
+        { "slider, Shift+Tab", "Speed", true, "B_Start", 100 },
+        { "weiter, Tab", "B_Start", false, "Speed", 100 },
+        { "Clear, Shift+Tab", "B_Stop", true, "Speed", 100 },
+        { "Exit, Tab: round to the first", "B_Exit", false, "B_Start", 100 },
+        { "weiter, Shift+Tab: round to the last", "B_Start", true, "B_Exit", 100 },
+        { "slider, Tab at 200 %", "Speed", false, "B_Stop", 200 },
+        { "Clear, Tab at 250 %", "B_Stop", false, "B_Exit", 250 },
+        { "slider, Shift+Tab at 125 %", "Speed", true, "B_Start", 125 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        reopen();
+        runAndPause(30);
+        tools->zoom()->setPercent(row.percent);
+        // Zoomed, the client area is a window of its own inside the view.
+        widget(form.get())->clientArea()->findChild<QWidget *>(row.had)->setFocus(Qt::TabFocusReason);
+        clickWhereShown(widget(form->Bild2), 20);
+        ASSERT_TRUE(cursor()->isPinned());
+        ASSERT_EQ(keyboard(), widget(form->Bild2));
+        if (row.backwards)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(cursor()->isShown());
+        EXPECT_FALSE(cursor()->isPinned());
+        ASSERT_NE(keyboard(), nullptr);
+        EXPECT_EQ(keyboard()->objectName(), row.next);
+    }
+}
+
+// What a screen reader hears (announced when a pinned cursor moves, not when the mouse passes
+// over the graphs) comes through the real AT-SPI bridge: graph_cursor_at_spi_check.py. The
+// offscreen platform has no bridge, so Qt hands no event on; here, what it reads.
+TEST_F(GraphCursor, AScreenReaderReadsTheValues)
+{
+    runAndPause(90);
+    hover(widget(form->Bild1), 58);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(cursor()->overlay());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::StaticText);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Werte am Cursor");
+    EXPECT_EQ(reader->text(QAccessible::Description),
+        QString::fromUtf8("t = 5,7 s; s(t) = 50,45 m; v(t) = 17,10 m/s; a(t) = 3 m/s²"));
+    QAccessibleTextInterface *text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()),
+        QString::fromUtf8("t = 5,7 s\ns(t) = 50,45 m\nv(t) = 17,10 m/s\na(t) = 3 m/s²"));
+    EXPECT_FALSE(reader->state().invisible);
+
+    clickOn(widget(form->Bild1), 58);
+    key(Qt::Key_Right);
+    EXPECT_EQ(reader->text(QAccessible::Description).section(QLatin1Char(';'), 0, 0), "t = 5,8 s");
+    EXPECT_EQ(text->text(0, text->characterCount()).section(QLatin1Char('\n'), 0, 0), "t = 5,8 s");
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(reader->state().invisible);
 }
 
 } // namespace

@@ -32,6 +32,12 @@ protected:
     {
         QTest::keyClick(widget(form.get()), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     }
+    /// A fresh window, as the program opens it, for the next row of a table.
+    void reopen()
+    {
+        TearDown();
+        SetUp();
+    }
     void setSlider(int position)
     {
         while (widget(form->Speed)->position() > position)
@@ -157,6 +163,61 @@ TEST_F(RunAsTable, GraphsAsOnePicturePixelForPixel)
         }
     }
     EXPECT_EQ(checked, 500 * 462);
+}
+
+TEST_F(RunAsTable, AfterClearBothKeysGiveTheLastRun)
+{
+    // What the window showed before "Clear" is the reference: after it the graphs are wiped
+    // and the picture must come from the record alone.
+    const struct {
+        const char *run;
+        int slider;
+        int brakeAt; // from this tick on the slider is at -slider, 0 for never
+        int last;
+        int pastTheEnd; // ticks after the last sample, which move nothing
+    } runs[] = {
+        { "paused after a short run", -3, 0, 37, 0 },
+        { "braking, turned round, rescaled", -4, 60, 170, 0 },
+        { "a run to its end, ticking on", -1, 0, 501, 4 },
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.run);
+        reopen();
+        setSlider(run.slider);
+        widget(form->B_Start)->click();
+        while (Motion.n < run.last) {
+            if (Motion.n == run.brakeAt)
+                setSlider(-run.slider);
+            ticks(1);
+        }
+        ticks(run.pastTheEnd);
+        widget(form->B_Stop)->click();
+        ASSERT_EQ(widget(form->B_Stop)->caption(), "Clear");
+        QApplication::clipboard()->clear();
+        copyTable();
+        const QString table = clipboardText();
+        copyGraphs();
+        const QImage shown
+            = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                red += (shown.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
+        ASSERT_GT(red, 100) << "the curves are in the picture";
+
+        widget(form->B_Stop)->click();
+        ASSERT_TRUE(widget(form->B_Stop)->isHidden()) << "cleared";
+        QApplication::clipboard()->clear();
+        copyTable();
+        EXPECT_EQ(clipboardText(), table);
+        copyGraphs();
+        const QImage copied
+            = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(copied, shown) << "the picture of the run that Ctrl+C copies";
+        for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
+            EXPECT_EQ(graph->canvas().pixel(250, 75), graph->canvas().background())
+                << "the window's graphs stay wiped";
+    }
 }
 
 } // namespace
