@@ -17,6 +17,7 @@
 
 #include "form_qt.h"
 #include "graph_cursor.h"
+#include "graph_reading.h"
 #include "native_qt.h"
 
 namespace qt {
@@ -203,16 +204,9 @@ TPaintBox *TGraphCursor::graphOf(QObject *object) const
     return nullptr;
 }
 
-int TGraphCursor::sampleAt(int column) const
-{
-    return std::clamp(column, 1, std::max(m_source.count(), 1));
-}
-
 int TGraphCursor::sampleUnder(const QMouseEvent *event) const
 {
-    // Zoomed, the pointer lies between logical pixels: the column under it is the one its
-    // position falls in, so the position is rounded down, never to the nearest column.
-    return sampleAt(static_cast<int>(std::floor(event->position().x())));
+    return sampleUnderPointer(event->position().x(), m_source.count());
 }
 
 bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
@@ -281,21 +275,7 @@ TPaintBox *TGraphCursor::focusedGraph() const
 
 bool TGraphCursor::handleKey(TPaintBox *graph, QKeyEvent *event)
 {
-    const int count = m_source.count();
-    int sample = m_sample;
     switch (event->key()) {
-    case Qt::Key_Left:
-        sample = std::max(sample - 1, 1);
-        break;
-    case Qt::Key_Right:
-        sample = std::min(sample + 1, count);
-        break;
-    case Qt::Key_Home:
-        sample = 1;
-        break;
-    case Qt::Key_End:
-        sample = count;
-        break;
     case Qt::Key_Escape:
         dismiss();
         return true;
@@ -303,8 +283,12 @@ bool TGraphCursor::handleKey(TPaintBox *graph, QKeyEvent *event)
     case Qt::Key_Backtab:
         return tabOn(event);
     default:
-        return false;
+        break;
     }
+    const std::optional<int> moved = sampleAfterKey(keyOf(event->key()), m_sample, m_source.count());
+    if (!moved)
+        return false;
+    const int sample = *moved;
     if (!m_source.readable()) {
         dismiss();
         return true;

@@ -81,7 +81,6 @@ private:
     static QAccessibleInterface *accessibleOf(const QString &className, QObject *object);
 
     TPaintBox *graphOf(QObject *object) const;
-    int sampleAt(int column) const;
     int sampleUnder(const QMouseEvent *event) const;
     void showAt(TPaintBox *graph, int sample);
     void hide();
