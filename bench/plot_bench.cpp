@@ -17,10 +17,10 @@ constexpr uint32_t buttonFace = 0xF0F0F0;
 struct Graphs {
     explicit Graphs(int ticks)
     {
-        ThrustChange(*state, -1);
-        FreshStartReset(*state);
+        thrustChange(*state, -1);
+        freshStartReset(*state);
         while (state->n < ticks)
-            AdvanceTick(*state, display);
+            advanceTick(*state, display);
     }
 
     DrawingSurface Bild1 { 500, 150, buttonFace };
@@ -52,7 +52,7 @@ void WorstTick(benchmark::State &bench)
     const auto atTick500 = std::make_unique<MotionState>(*graphs.state);
     for (auto _ : bench) {
         *graphs.state = *atTick500;
-        AdvanceTick(*graphs.state, graphs.display);
+        advanceTick(*graphs.state, graphs.display);
         benchmark::DoNotOptimize(graphs.Bild3.bits());
         benchmark::ClobberMemory();
     }

@@ -13,10 +13,10 @@ void WholeRun(benchmark::State &bench)
     auto state = std::make_unique<MotionState>();
     NoDisplay display;
     for (auto _ : bench) {
-        ThrustChange(*state, -3);
-        FreshStartReset(*state);
+        thrustChange(*state, -3);
+        freshStartReset(*state);
         for (int tick = 0; tick < 501; ++tick)
-            AdvanceTick(*state, display);
+            advanceTick(*state, display);
         benchmark::DoNotOptimize(state->s);
     }
     bench.counters["per_tick"] = benchmark::Counter(

@@ -15,7 +15,7 @@ public:
     std::string caption() const;
     void setCaption(std::string_view caption);
 
-    /// Presses the button as a click would.
+    /// Presses the button as a click would; a hidden button ignores it.
     void click();
 
     /// Runs after every press of the button.

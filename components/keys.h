@@ -32,11 +32,11 @@ struct KeyCombination {
     friend bool operator==(const KeyCombination &, const KeyCombination &) = default;
 };
 
-inline KeyCombination Ctrl(Key key)
+inline KeyCombination ctrl(Key key)
 {
     return KeyCombination { key, true, false };
 }
-inline KeyCombination CtrlShift(Key key)
+inline KeyCombination ctrlShift(Key key)
 {
     return KeyCombination { key, true, true };
 }

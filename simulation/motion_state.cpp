@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-void FreshStartReset(MotionState &state)
+void freshStartReset(MotionState &state)
 {
     state.tPrev = 0;
     state.sMax = 100.0;
@@ -19,13 +19,13 @@ void FreshStartReset(MotionState &state)
     state.xHist.clear();
 }
 
-void ThrustChange(MotionState &state, int sliderPosition)
+void thrustChange(MotionState &state, int sliderPosition)
 {
     // Negated as an integer, so the middle position gives +0 m/s², never -0.
     state.a = ext(-sliderPosition).stored();
 }
 
-bool GrowScale(double value, double &scale)
+bool growScale(double value, double &scale)
 {
     if (!(std::fabs(value) > scale))
         return false;
@@ -33,7 +33,7 @@ bool GrowScale(double value, double &scale)
     return true;
 }
 
-void RecordSample(MotionState &state)
+void recordSample(MotionState &state)
 {
     const int n = state.n;
     state.aHist[n] = state.a;

@@ -41,14 +41,14 @@ struct MotionState {
 /// Begins a run: n, v, s and tPrev to 0, the scales to their starting values
 /// (s 100 m, v 10 m/s, a 5 m/s²) and every history entry to 0. Leaves a alone (it
 /// follows the slider) and t, dt, dv, ds too (the next tick recomputes them).
-void FreshStartReset(MotionState &state);
+void freshStartReset(MotionState &state);
 
 /// Sets a from the slider position (-10 ... 10): the slider's top end is +10 m/s².
-void ThrustChange(MotionState &state, int sliderPosition);
+void thrustChange(MotionState &state, int sliderPosition);
 
 /// Grows `scale` to 1.5 × |value| when |value| is strictly greater than it.
 /// Returns whether it grew; the caller then erases that quantity's graph.
-bool GrowScale(double value, double &scale);
+bool growScale(double value, double &scale);
 
 /// Records a, v, s and the plot coordinate n as sample n.
-void RecordSample(MotionState &state);
+void recordSample(MotionState &state);

@@ -10,7 +10,7 @@ constexpr long double timeStep = 0.1L;
 
 } // namespace
 
-void AdvanceTick(MotionState &state, MotionDisplay &display)
+void advanceTick(MotionState &state, MotionDisplay &display)
 {
     state.t = (ext(state.n) * Extended(timeStep)).stored();
     if (state.t > runDuration)
@@ -23,16 +23,16 @@ void AdvanceTick(MotionState &state, MotionDisplay &display)
     state.dt = (ext(state.t) - state.tPrev).stored();
     state.dv = (ext(state.a) * state.dt).stored();
     state.v = (ext(state.v) + state.dv).stored();
-    if (GrowScale(state.v, state.vMax))
+    if (growScale(state.v, state.vMax))
         display.EraseGraph(GraphArea::Bild2);
 
     // The position advances with the velocity already updated above.
     state.ds = (ext(state.v) * state.dt + (ext(state.a) * 0.5 * state.dt) * state.dt).stored();
     state.s = (ext(state.s) + state.ds).stored();
-    if (GrowScale(state.s, state.sMax))
+    if (growScale(state.s, state.sMax))
         display.EraseGraph(GraphArea::Bild1);
 
-    RecordSample(state);
+    recordSample(state);
 
     display.ShowReadouts();
     display.ShowCarPicture();

@@ -45,4 +45,4 @@ inline constexpr double runDuration = 50.0;
 
 /// One step of 0.1 s of simulated time, with all its display effects. Once t passes
 /// 50 s a call only recomputes t and changes nothing else.
-void AdvanceTick(MotionState &state, MotionDisplay &display);
+void advanceTick(MotionState &state, MotionDisplay &display);

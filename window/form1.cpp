@@ -164,7 +164,7 @@ void TForm1::B_StartClick()
         Auto->show();
         Autorechts->hide();
         Autolinks->hide();
-        FreshStartReset(Motion);
+        freshStartReset(Motion);
     } else {
         B_Stop->setCaption("Stop");
     }
@@ -203,9 +203,9 @@ void TForm1::B_ExitClick()
 
 void TForm1::SpeedChange()
 {
-    ThrustChange(Motion, Speed->position());
+    thrustChange(Motion, Speed->position());
     L_Beschleunigung->setCaption(accelerationReadout());
-    if (GrowScale(Motion.a, Motion.aMax))
+    if (growScale(Motion.a, Motion.aMax))
         EraseGraph(GraphArea::Bild3);
 }
 
@@ -214,7 +214,7 @@ void TForm1::Timer1Timer()
     // A tick moves the scenery, swaps the car's picture and resizes the readouts: the
     // scroll range needs to follow only where they all end up.
     disableAlign();
-    AdvanceTick(Motion, *this);
+    advanceTick(Motion, *this);
     enableAlign();
 }
 
@@ -280,8 +280,8 @@ void TForm1::ShowCarPicture()
 
 void TForm1::MoveScenery()
 {
-    const int shift = SceneryShift(Motion.v);
+    const int shift = sceneryShift(Motion.v);
     const int width = outerWidth();
     for (TImage *item : { Baum1, Baake1, Baum2, Baum3, Baum4, Baum5 })
-        item->setLeft(WrapLeft(item->left(), shift, width));
+        item->setLeft(wrapLeft(item->left(), shift, width));
 }

@@ -1,6 +1,6 @@
 #include "help_text.h"
 
-TextTable HelpText()
+TextTable helpText()
 {
     return TextTable { {
         { "Für die Lehrkraft",

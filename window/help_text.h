@@ -4,4 +4,4 @@
 
 /// The program's keys and what they do, in German, as the list of keys (F1) shows them:
 /// the teacher's tools, reading the graphs, the slider and the buttons.
-TextTable HelpText();
+TextTable helpText();

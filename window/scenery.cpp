@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-int SceneryShift(double v)
+int sceneryShift(double v)
 {
     // nearbyint rounds ties to even under the default rounding mode: 0.5 -> 0, 2.5 -> 2.
     const double shift = std::nearbyint(-v);
@@ -12,7 +12,7 @@ int SceneryShift(double v)
     return static_cast<int>(std::clamp(shift, -1e6, 1e6));
 }
 
-int WrapLeft(int left, int shift, int width)
+int wrapLeft(int left, int shift, int width)
 {
     // A window can be narrowed to nothing; it still has one column to wrap at.
     const int64_t w = std::max(width, 1);

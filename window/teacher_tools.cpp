@@ -34,21 +34,21 @@ TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
 {
     m_zoom = new TZoom(m_form);
     m_zoom->setName("Zoom");
-    m_form.addShortcut(Ctrl(Key::C), [this] { copyRunTable(); });
-    m_form.addShortcut(CtrlShift(Key::C), [this] { copyGraphs(); });
+    m_form.addShortcut(ctrl(Key::C), [this] { copyRunTable(); });
+    m_form.addShortcut(ctrlShift(Key::C), [this] { copyGraphs(); });
     m_form.addShortcut(KeyCombination { Key::F1 }, [this] { showHelp(); });
     // Ctrl+Plus as typed on a German keyboard, and Ctrl+= where + lies on the = key.
     for (Key plus : { Key::Plus, Key::Equal })
-        m_form.addShortcut(Ctrl(plus), [this] { m_zoom->zoomIn(); });
-    m_form.addShortcut(Ctrl(Key::Minus), [this] { m_zoom->zoomOut(); });
-    m_form.addShortcut(Ctrl(Key::Digit0), [this] { m_zoom->reset(); });
+        m_form.addShortcut(ctrl(plus), [this] { m_zoom->zoomIn(); });
+    m_form.addShortcut(ctrl(Key::Minus), [this] { m_zoom->zoomOut(); });
+    m_form.addShortcut(ctrl(Key::Digit0), [this] { m_zoom->reset(); });
 
     TGraphCursor::Source source;
     source.readable = [this] { return graphsReadable(); };
     source.count = [] { return static_cast<int>(Motion.n); };
     source.texts = [this](int k) {
         m_samplesShown = Motion.n;
-        const SampleTexts sample = FormatSample(Motion, k, decimalSeparator());
+        const SampleTexts sample = formatSample(Motion, k, decimalSeparator());
         return std::vector<std::string> { "t = " + sample.t + " s", "s(t) = " + sample.s + " m",
             "v(t) = " + sample.v + " m/s", "a(t) = " + sample.a + " m/s\u00B2" };
     };
@@ -78,13 +78,13 @@ TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
 bool TeacherTools::graphsReadable() const
 {
     // A hidden "Stop" means Idle: before the first run, or after "Clear" wiped the graphs.
-    const bool advances = m_form.Timer1->enabled() && SampleTime(Motion.n + 1) <= runDuration;
+    const bool advances = m_form.Timer1->enabled() && sampleTime(Motion.n + 1) <= runDuration;
     return Motion.n > 0 && m_form.B_Stop->visible() && !advances;
 }
 
 void TeacherTools::copyRunTable()
 {
-    const std::string table = RunTable(Motion, decimalSeparator());
+    const std::string table = runTable(Motion, decimalSeparator());
     if (table.empty())
         return;
     copyTextToClipboard(table);
@@ -93,7 +93,7 @@ void TeacherTools::copyRunTable()
 void TeacherTools::showHelp()
 {
     if (!m_help) {
-        m_help = new TTextWindow(m_form, "Hilfe: Tasten", HelpText());
+        m_help = new TTextWindow(m_form, "Hilfe: Tasten", helpText());
         m_help->setName("HelpWindow");
     }
     m_help->open();

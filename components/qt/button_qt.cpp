@@ -61,5 +61,8 @@ void TButton::setCaption(std::string_view caption)
 
 void TButton::click()
 {
-    qt::native<QPushButton>(*this)->click();
+    // A hidden button takes no clicks, not even from the program.
+    QPushButton *button = qt::native<QPushButton>(*this);
+    if (!button->isHidden())
+        button->click();
 }

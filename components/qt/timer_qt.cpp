@@ -18,55 +18,55 @@ TTimer::TTimer(QObject *parent) : QObject(parent)
 void TTimer::setInterval(int milliseconds)
 {
     milliseconds = std::max(milliseconds, 0);
-    if (milliseconds == interval_)
+    if (milliseconds == m_interval)
         return;
-    interval_ = milliseconds;
+    m_interval = milliseconds;
     restart();
 }
 
 void TTimer::setEnabled(bool enabled)
 {
-    if (enabled == enabled_)
+    if (enabled == m_enabled)
         return;
-    enabled_ = enabled;
+    m_enabled = enabled;
     restart();
 }
 
 void TTimer::restart()
 {
-    shot_.stop();
-    if (!enabled_ || interval_ == 0)
+    m_shot.stop();
+    if (!m_enabled || m_interval == 0)
         return;
-    start_ = std::chrono::steady_clock::now();
-    nextPeriod_ = 1;
+    m_start = std::chrono::steady_clock::now();
+    m_nextPeriod = 1;
     scheduleNextPeriod();
 }
 
 void TTimer::scheduleNextPeriod()
 {
     using namespace std::chrono;
-    const auto due = start_ + nextPeriod_ * milliseconds(interval_);
+    const auto due = m_start + m_nextPeriod * milliseconds(m_interval);
     // Rounded up: a precise Qt timer never fires before the time it is given, so the tick
     // never comes before its due time either.
     const auto wait = std::max(ceil<milliseconds>(due - steady_clock::now()), milliseconds(0));
     // Each shot is armed against the fixed grid, so the small lateness of every wake-up does
     // not add up over a run.
-    shot_.start(static_cast<int>(wait.count()), Qt::PreciseTimer, this);
+    m_shot.start(static_cast<int>(wait.count()), Qt::PreciseTimer, this);
 }
 
 void TTimer::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != shot_.timerId()) {
+    if (event->timerId() != m_shot.timerId()) {
         QObject::timerEvent(event);
         return;
     }
-    shot_.stop();
+    m_shot.stop();
     // A stale event must not tick a timer that was stopped in the meantime.
-    if (!enabled_ || interval_ == 0)
+    if (!m_enabled || m_interval == 0)
         return;
     using namespace std::chrono;
-    nextPeriod_
-        = nextTimerPeriod(nextPeriod_, steady_clock::now() - start_, milliseconds(interval_));
+    m_nextPeriod
+        = nextTimerPeriod(m_nextPeriod, steady_clock::now() - m_start, milliseconds(m_interval));
     // Armed before the signal, so that a handler may disable the timer or change its interval
     // and have the last word.
     scheduleNextPeriod();

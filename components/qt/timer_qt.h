@@ -32,13 +32,13 @@ public:
     explicit TTimer(QObject *parent = nullptr);
 
     /// The period in milliseconds.
-    int interval() const { return interval_; }
+    int interval() const { return m_interval; }
     /// Sets the period in milliseconds (negative counts as 0). A change while enabled starts a
     /// new period from now; setting the same value again changes nothing.
     void setInterval(int milliseconds);
 
     /// Whether the timer runs.
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return m_enabled; }
     /// Enabling a stopped timer starts a new period from now; enabling a running one keeps it
     /// running in its phase. Disabling stops it at once: no timer() after this call returns,
     /// also when called from a handler of timer().
@@ -54,14 +54,14 @@ protected:
 private:
     // Starts a new grid of periods at the current time, or stops when nothing should run.
     void restart();
-    // Arms the single shot for the period nextPeriod_.
+    // Arms the single shot for the period m_nextPeriod.
     void scheduleNextPeriod();
 
-    int interval_ = 1000;
-    bool enabled_ = true;
-    QBasicTimer shot_;
-    std::chrono::steady_clock::time_point start_;
-    std::int64_t nextPeriod_ = 1;
+    int m_interval = 1000;
+    bool m_enabled = true;
+    QBasicTimer m_shot;
+    std::chrono::steady_clock::time_point m_start;
+    std::int64_t m_nextPeriod = 1;
 };
 
 } // namespace qt

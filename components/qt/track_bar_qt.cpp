@@ -54,8 +54,8 @@ TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Vertical, parent)
     setInvertedControls(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    connect(this, &QAbstractSlider::actionTriggered, this, [this] { reportPending_ = true; });
-    announcedPosition_ = position();
+    connect(this, &QAbstractSlider::actionTriggered, this, [this] { m_reportPending = true; });
+    m_announcedPosition = position();
     connect(this, &TTrackBar::changed, this, &TTrackBar::announceValue);
 }
 
@@ -67,12 +67,12 @@ void TTrackBar::setPosition(int position)
 
 QString TTrackBar::valueText() const
 {
-    return valueText_ ? valueText_(position()) : QString::number(position());
+    return m_valueText ? m_valueText(position()) : QString::number(position());
 }
 
 void TTrackBar::setValueText(std::function<QString(int position)> text)
 {
-    valueText_ = std::move(text);
+    m_valueText = std::move(text);
 }
 
 QString TTrackBar::spokenName() const
@@ -84,9 +84,9 @@ QString TTrackBar::spokenName() const
 void TTrackBar::announceValue()
 {
     // A report without a move (a key released, an end of the range) has nothing new to say.
-    if (position() == announcedPosition_)
+    if (position() == m_announcedPosition)
         return;
-    announcedPosition_ = position();
+    m_announcedPosition = position();
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
@@ -97,15 +97,15 @@ bool TTrackBar::event(QEvent *event)
 {
     // Qt announces an action before it commits the new value, so the report waits until the
     // base class has finished with the event. Nested events keep the outer event's flag.
-    const bool outerPending = reportPending_;
-    reportPending_ = false;
+    const bool outerPending = m_reportPending;
+    m_reportPending = false;
     // A window that loses activation or a slider that is hidden never sees the release of the
     // mouse button; the press ends here instead, or a held channel click would page on.
     if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)
         endPress();
     const bool result = QSlider::event(event);
-    const bool report = reportPending_;
-    reportPending_ = outerPending;
+    const bool report = m_reportPending;
+    m_reportPending = outerPending;
     if (report)
         emit changed();
     return result;
@@ -155,7 +155,7 @@ void TTrackBar::keyReleaseEvent(QKeyEvent *event)
     // Auto-repeat sends release/press pairs while the key is held; only the real release ends
     // the scroll.
     if (!event->isAutoRepeat())
-        reportPending_ = true;
+        m_reportPending = true;
 }
 
 TTrackBar::SliderAction TTrackBar::pageActionToward(const QPoint &point) const
@@ -179,7 +179,7 @@ TTrackBar::SliderAction TTrackBar::pageActionToward(const QPoint &point) const
 void TTrackBar::mousePressEvent(QMouseEvent *event)
 {
     // Only the left button scrolls, and only when no other button is down.
-    if (press_ != Press::None || event->button() != Qt::LeftButton
+    if (m_press != Press::None || event->button() != Qt::LeftButton
         || event->buttons() != Qt::LeftButton || minimum() == maximum()) {
         event->ignore();
         return;
@@ -191,8 +191,8 @@ void TTrackBar::mousePressEvent(QMouseEvent *event)
         = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const QPoint point = event->position().toPoint();
     if (thumb.contains(point)) {
-        press_ = Press::Thumb;
-        lastThumbPoint_ = point;
+        m_press = Press::Thumb;
+        m_lastThumbPoint = point;
         QSlider::mousePressEvent(event);
         event->accept();
         return;
@@ -201,31 +201,31 @@ void TTrackBar::mousePressEvent(QMouseEvent *event)
     // A press anywhere else pages toward the click, never jumps there, whatever the style's
     // preference for absolute positioning is.
     event->accept();
-    press_ = Press::Channel;
-    channelPoint_ = point;
-    channelAction_ = pageActionToward(point);
-    if (channelAction_ != SliderNoAction)
-        triggerAction(channelAction_);
-    channelRepeating_ = false;
-    channelRepeat_.start(channelRepeatDelayMs, this);
+    m_press = Press::Channel;
+    m_channelPoint = point;
+    m_channelAction = pageActionToward(point);
+    if (m_channelAction != SliderNoAction)
+        triggerAction(m_channelAction);
+    m_channelRepeating = false;
+    m_channelRepeat.start(channelRepeatDelayMs, this);
 }
 
 void TTrackBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (press_ == Press::Channel) {
+    if (m_press == Press::Channel) {
         // The held click follows the mouse: paging stops once the thumb is under the pointer.
-        channelPoint_ = event->position().toPoint();
+        m_channelPoint = event->position().toPoint();
         event->accept();
         return;
     }
-    if (press_ == Press::Thumb)
-        lastThumbPoint_ = event->position().toPoint();
+    if (m_press == Press::Thumb)
+        m_lastThumbPoint = event->position().toPoint();
     QSlider::mouseMoveEvent(event);
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (press_ == Press::None || event->button() != Qt::LeftButton) {
+    if (m_press == Press::None || event->button() != Qt::LeftButton) {
         QSlider::mouseReleaseEvent(event);
         return;
     }
@@ -235,18 +235,18 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
 
 void TTrackBar::endPress()
 {
-    if (press_ == Press::None)
+    if (m_press == Press::None)
         return;
-    if (press_ == Press::Thumb) {
+    if (m_press == Press::Thumb) {
         // The base class lets go of the thumb on the release of the last button.
-        QMouseEvent release(QEvent::MouseButtonRelease, lastThumbPoint_,
-            mapToGlobal(lastThumbPoint_), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, m_lastThumbPoint,
+            mapToGlobal(m_lastThumbPoint), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QSlider::mouseReleaseEvent(&release);
     }
-    channelRepeat_.stop();
-    channelAction_ = SliderNoAction;
-    press_ = Press::None;
-    reportPending_ = true;
+    m_channelRepeat.stop();
+    m_channelAction = SliderNoAction;
+    m_press = Press::None;
+    m_reportPending = true;
 }
 
 void TTrackBar::wheelEvent(QWheelEvent *event)
@@ -260,17 +260,17 @@ void TTrackBar::wheelEvent(QWheelEvent *event)
 
 void TTrackBar::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != channelRepeat_.timerId()) {
+    if (event->timerId() != m_channelRepeat.timerId()) {
         QSlider::timerEvent(event);
         return;
     }
-    if (!channelRepeating_) {
-        channelRepeating_ = true;
-        channelRepeat_.start(channelRepeatIntervalMs, this);
+    if (!m_channelRepeating) {
+        m_channelRepeating = true;
+        m_channelRepeat.start(channelRepeatIntervalMs, this);
     }
     // Page on only while the pointer still lies beyond the thumb in the first direction.
-    if (channelAction_ != SliderNoAction && pageActionToward(channelPoint_) == channelAction_)
-        triggerAction(channelAction_);
+    if (m_channelAction != SliderNoAction && pageActionToward(m_channelPoint) == m_channelAction)
+        triggerAction(m_channelAction);
 }
 
 } // namespace qt

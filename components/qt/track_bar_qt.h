@@ -56,8 +56,8 @@ public:
     QString spokenName() const;
     /// Whether assistive technology reads the negated position as the slider's number, so
     /// that the top end is the largest value (off by default). The text is not affected.
-    bool valueNegated() const { return valueNegated_; }
-    void setValueNegated(bool negated) { valueNegated_ = negated; }
+    bool valueNegated() const { return m_valueNegated; }
+    void setValueNegated(bool negated) { m_valueNegated = negated; }
 
 signals:
     /// The change report: the user moved, or tried to move, or let go of the thumb.
@@ -87,17 +87,17 @@ private:
 
     // Set while an event is handled, whenever that event makes the slider act or ends a scroll;
     // event() turns it into one report after the base class has committed the new position.
-    bool reportPending_ = false;
-    std::function<QString(int)> valueText_;
-    bool valueNegated_ = false;
-    int announcedPosition_ = 0;
-    Press press_ = Press::None;
-    QPoint lastThumbPoint_;
+    bool m_reportPending = false;
+    std::function<QString(int)> m_valueText;
+    bool m_valueNegated = false;
+    int m_announcedPosition = 0;
+    Press m_press = Press::None;
+    QPoint m_lastThumbPoint;
     // The channel click: the direction it pages in, where the mouse is now, and the repeat.
-    SliderAction channelAction_ = SliderNoAction;
-    QPoint channelPoint_;
-    QBasicTimer channelRepeat_;
-    bool channelRepeating_ = false;
+    SliderAction m_channelAction = SliderNoAction;
+    QPoint m_channelPoint;
+    QBasicTimer m_channelRepeat;
+    bool m_channelRepeating = false;
 };
 
 } // namespace qt

@@ -24,15 +24,15 @@ struct RenderedRun {
     /// Presses "Start" with the slider at `sliderPosition`.
     explicit RenderedRun(int sliderPosition)
     {
-        ThrustChange(*state, sliderPosition);
-        FreshStartReset(*state);
+        thrustChange(*state, sliderPosition);
+        freshStartReset(*state);
         // A fresh start repaints the whole window, which erases all three graphs.
         Bild1.clear();
         Bild2.clear();
         Bild3.clear();
     }
 
-    void tick() { AdvanceTick(*state, display); }
+    void tick() { advanceTick(*state, display); }
     void untilTick(int n)
     {
         while (state->n < n)
@@ -41,8 +41,8 @@ struct RenderedRun {
     /// What the slider handler does with a new position during a run.
     void moveSlider(int position)
     {
-        ThrustChange(*state, position);
-        if (GrowScale(state->a, state->aMax))
+        thrustChange(*state, position);
+        if (growScale(state->a, state->aMax))
             display.EraseGraph(GraphArea::Bild3);
     }
     std::vector<const DrawingSurface *> all() const { return { &Bild1, &Bild2, &Bild3 }; }

@@ -52,18 +52,18 @@ private:
 struct DrivenRun {
     explicit DrivenRun(int sliderPosition)
     {
-        ThrustChange(state, sliderPosition);
-        FreshStartReset(state);
+        thrustChange(state, sliderPosition);
+        freshStartReset(state);
     }
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i)
-            AdvanceTick(state, display);
+            advanceTick(state, display);
     }
     void untilTick(int n)
     {
         while (state.n < n)
-            AdvanceTick(state, display);
+            advanceTick(state, display);
     }
 
     // The histories make the record 160 kB: keep it off the stack.
@@ -93,7 +93,7 @@ TEST(MotionState, FreshStartKeepsAccelerationAndWipesTheHistories)
     DrivenRun run(-3);
     run.ticks(40);
     run.state.aMax = 42;
-    FreshStartReset(run.state);
+    freshStartReset(run.state);
 
     EXPECT_EQ(run.state.n, 0);
     EXPECT_EQ(run.state.a, 3.0);
@@ -122,10 +122,10 @@ TEST(MotionState, ThrustIsTheNegatedSliderPosition)
         double a;
     } cases[] = { { -10, 10.0 }, { 10, -10.0 }, { -1, 1.0 }, { 3, -3.0 } };
     for (const auto &c : cases) {
-        ThrustChange(state, c.position);
+        thrustChange(state, c.position);
         EXPECT_EQ(state.a, c.a) << c.position;
     }
-    ThrustChange(state, 0);
+    thrustChange(state, 0);
     EXPECT_FALSE(std::signbit(state.a)) << "slider in the middle gives +0, not -0";
 }
 
@@ -149,7 +149,7 @@ TEST(MotionState, ScaleGrowsOnlyWhenStrictlyExceeded)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         double scale = c.scale;
-        EXPECT_EQ(GrowScale(c.value, scale), c.grows);
+        EXPECT_EQ(growScale(c.value, scale), c.grows);
         EXPECT_EQ(scale, c.scaleAfter);
     }
 }
@@ -157,13 +157,13 @@ TEST(MotionState, ScaleGrowsOnlyWhenStrictlyExceeded)
 TEST(MotionState, SliderBeforeTheFirstStartGrowsTheScaleFromZero)
 {
     MotionState state;
-    ThrustChange(state, 2);
-    EXPECT_TRUE(GrowScale(state.a, state.aMax));
+    thrustChange(state, 2);
+    EXPECT_TRUE(growScale(state.a, state.aMax));
     EXPECT_EQ(state.aMax, 3.0);
-    EXPECT_FALSE(GrowScale(state.a, state.aMax)) << "a repeated report grows it once only";
-    ThrustChange(state, -10);
-    EXPECT_TRUE(GrowScale(state.a, state.aMax));
-    FreshStartReset(state);
+    EXPECT_FALSE(growScale(state.a, state.aMax)) << "a repeated report grows it once only";
+    thrustChange(state, -10);
+    EXPECT_TRUE(growScale(state.a, state.aMax));
+    freshStartReset(state);
     EXPECT_EQ(state.aMax, 5.0) << "Start sets the scale whatever a is";
 }
 
@@ -242,7 +242,7 @@ TEST(Tick, TheRunEndsAfterTick501)
 
     RecordingDisplay display(run.state);
     for (int i = 0; i < 3; ++i)
-        AdvanceTick(run.state, display);
+        advanceTick(run.state, display);
     EXPECT_TRUE(display.calls.empty());
     EXPECT_EQ(run.state.t, 50.1);
     EXPECT_EQ(run.state.n, 501);
@@ -272,7 +272,7 @@ TEST(Tick, StepsRunInOrderAndFirstTickMovesNothing)
 {
     DrivenRun run(-1);
     RecordingDisplay display(run.state);
-    AdvanceTick(run.state, display);
+    advanceTick(run.state, display);
     EXPECT_EQ(display.names(), plainTick);
     EXPECT_EQ(run.state.dt, 0.0);
     EXPECT_EQ(run.state.v, 0.0);
@@ -280,7 +280,7 @@ TEST(Tick, StepsRunInOrderAndFirstTickMovesNothing)
     // Axes come after n is counted and before the motion is integrated; the readouts
     // see the recorded sample; tPrev is remembered last.
     display.calls.clear();
-    AdvanceTick(run.state, display);
+    advanceTick(run.state, display);
     const MotionState &atAxes = display.calls[0].state;
     EXPECT_EQ(atAxes.n, 2);
     EXPECT_EQ(atAxes.v, 0.0);
@@ -316,7 +316,7 @@ TEST(Tick, GrowingScalesEraseTheirGraphAfterTheAxes)
         RecordingDisplay display(run.state);
         while (display.calls.size() < 6 && run.state.n < 501) {
             display.calls.clear();
-            AdvanceTick(run.state, display);
+            advanceTick(run.state, display);
             if (display.calls.size() == 6)
                 break;
             ASSERT_EQ(display.names(), plainTick);
@@ -337,7 +337,7 @@ TEST(Tick, PositionScaleGrowsWithErasureOfBild1)
     double lastSMax = run.state.sMax;
     while (run.state.n < 501) {
         display.calls.clear();
-        AdvanceTick(run.state, display);
+        advanceTick(run.state, display);
         const std::vector<std::string> names = display.names();
         const bool erased
             = std::find(names.begin(), names.end(), "EraseGraph(Bild1)") != names.end();

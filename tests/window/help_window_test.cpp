@@ -32,7 +32,7 @@ TEST_F(Help, ListsEveryKeyInGerman)
     ASSERT_NE(help(), nullptr);
     ASSERT_TRUE(becomesActive(help()));
     EXPECT_EQ(help()->windowTitle(), "Hilfe: Tasten");
-    const QString text = qt::TTextWindow::html(HelpText());
+    const QString text = qt::TTextWindow::html(helpText());
     for (const char *line : { "Strg+C", "Strg+Umschalt+C", "Strg+Plus", "Strg+Minus", "Strg+0",
              "Strg+Mausrad", "F11", "F1", "Esc", "Pos1 / Ende", "Schubkraftregler", "1 m/s² mehr",
              "1 m/s² weniger", "+10 m/s²", "Messung", "Tab", "Leertaste" })

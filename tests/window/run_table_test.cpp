@@ -52,8 +52,8 @@ TEST(SampleTime, IsTheTimeOfTheTickThatRecordedTheSample)
     MotionState state;
     NoDisplay display;
     while (state.n < 501) {
-        AdvanceTick(state, display);
-        ASSERT_EQ(SampleTime(state.n), state.t) << "sample " << state.n;
+        advanceTick(state, display);
+        ASSERT_EQ(sampleTime(state.n), state.t) << "sample " << state.n;
     }
 }
 

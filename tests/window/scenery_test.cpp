@@ -26,7 +26,7 @@ TEST(Scenery, ShiftIsMinusVelocityRoundedTiesToEven)
         { -500.0, 500 },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SceneryShift(c.v), c.shift) << c.v;
+        EXPECT_EQ(sceneryShift(c.v), c.shift) << c.v;
 }
 
 TEST(Scenery, ItemsWrapAtTheWindowWidth)
@@ -47,7 +47,7 @@ TEST(Scenery, ItemsWrapAtTheWindowWidth)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WrapLeft(c.left, c.shift, c.width), c.result);
+        EXPECT_EQ(wrapLeft(c.left, c.shift, c.width), c.result);
     }
 }
 
