@@ -1,0 +1,203 @@
+// The contract suites' driver over Qt: QTest's simulated user, the window system's own
+// picture of a window (what its backing store last received, not a fresh rendering), and
+// the application's clipboard.
+#include "driver.h"
+
+#include "qt_widgets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace contract {
+
+namespace {
+
+QWidget *windowOf(const TForm &form)
+{
+    return widget(&form);
+}
+
+QWidget *widgetOf(const TControl &control)
+{
+    return qt::native(control);
+}
+
+Picture pictureOf(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    Picture picture { rgb.width(), rgb.height(), {} };
+    picture.pixels.reserve(static_cast<size_t>(rgb.width()) * rgb.height());
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            picture.pixels.push_back(rgb.pixel(x, y) & 0xFFFFFFu);
+    return picture;
+}
+
+/// Where a point of the form's client area lies in its window: through the scroll area, or
+/// through the zoom's view when the client area is shown scaled.
+QPointF windowPoint(const TForm &form, QPointF clientPoint)
+{
+    QWidget *window = windowOf(form);
+    QWidget *client = qt::native<qt::TForm>(form)->clientArea();
+    QGraphicsProxyWidget *proxy = client->graphicsProxyWidget();
+    if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
+        return QPointF(client->mapTo(window, QPoint(0, 0))) + clientPoint;
+    QGraphicsView *view = proxy->scene()->views().constFirst();
+    const QPointF inViewport = view->viewportTransform().map(proxy->mapToScene(clientPoint));
+    return QPointF(view->viewport()->mapTo(window, QPoint(0, 0))) + inViewport;
+}
+
+/// The key (and modifiers) of the face's key combination.
+QKeyCombination qtKeys(KeyCombination keys)
+{
+    const QKeySequence sequence = qt::keySequence(keys);
+    return sequence.isEmpty() ? QKeyCombination() : sequence[0];
+}
+
+} // namespace
+
+void settle()
+{
+    // What is drawn is flushed in one turn of the event loop and painted in the next.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void waitMilliseconds(int milliseconds)
+{
+    QTest::qWait(milliseconds);
+}
+
+bool showForm(TForm &form)
+{
+    QWidget *window = windowOf(form);
+    window->show();
+    const bool active = QTest::qWaitForWindowActive(window);
+    settle();
+    return active;
+}
+
+bool isActive(const TForm &form)
+{
+    return windowOf(form)->isActiveWindow();
+}
+
+int shownWindowCount()
+{
+    int count = 0;
+    for (const QWindow *window : QGuiApplication::topLevelWindows())
+        count += window->isVisible() && window->type() != Qt::ToolTip;
+    return count;
+}
+
+void click(TControl &control, Point at)
+{
+    QTest::mouseClick(widgetOf(control), Qt::LeftButton, {}, QPoint(at.x, at.y));
+}
+
+void pressKey(TControl &control, KeyCombination keys)
+{
+    const QKeyCombination combination = qtKeys(keys);
+    ASSERT_NE(combination.key(), Qt::Key_unknown) << "a key the face does not name";
+    QTest::keyClick(widgetOf(control), combination.key(), combination.keyboardModifiers());
+}
+
+void typeKey(TControl &control, char character)
+{
+    QTest::keyClick(widgetOf(control), character);
+}
+
+void pressKeyInActiveWindow(KeyCombination keys)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << "no window has the keyboard";
+    const QKeyCombination combination = qtKeys(keys);
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+}
+
+void moveMouse(TControl &control, Point at)
+{
+    QTest::mouseMove(widgetOf(control), QPoint(at.x, at.y));
+}
+
+void leave(TControl &control)
+{
+    QWidget *widget = widgetOf(control);
+    QWidget *window = widget->window();
+    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QPoint beside[]
+        = { { inWindow.left() - 3, inWindow.top() }, { inWindow.right() + 3, inWindow.top() },
+              { inWindow.left(), inWindow.top() - 3 }, { inWindow.left(), inWindow.bottom() + 3 } };
+    for (const QPoint &point : beside) {
+        QWidget *under = window->childAt(point);
+        if (window->rect().contains(point) && under != widget && !widget->isAncestorOf(under)) {
+            QTest::mouseMove(window, point);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no place beside the control to move the mouse to";
+}
+
+uint32_t screenPixel(const TForm &form, Point at)
+{
+    return screenArea(form, Rect { at.x, at.y, 1, 1 }).pixel(0, 0);
+}
+
+Picture screenArea(const TForm &form, Rect area)
+{
+    QWidget *window = windowOf(form);
+    // The window system's picture of the window: what was brought to the screen.
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const double scale = window->width() > 0 ? double(shown.width()) / window->width() : 1.0;
+    Picture picture { area.width, area.height, {} };
+    for (int y = area.top; y < area.bottom(); ++y) {
+        for (int x = area.left; x < area.right(); ++x) {
+            // The middle of the logical pixel: at a zoom its block, whatever the rounding.
+            const QPointF point = windowPoint(form, QPointF(x + 0.5, y + 0.5)) * scale;
+            const QPoint device(int(std::floor(point.x())), int(std::floor(point.y())));
+            if (!shown.rect().contains(device)) {
+                ADD_FAILURE() << "(" << x << ", " << y << ") is not in the window";
+                picture.pixels.push_back(0);
+                continue;
+            }
+            picture.pixels.push_back(shown.pixel(device) & 0xFFFFFFu);
+        }
+    }
+    return picture;
+}
+
+std::string clipboardText()
+{
+    return qt::utf8(QGuiApplication::clipboard()->text());
+}
+
+Picture clipboardPicture()
+{
+    return pictureOf(QGuiApplication::clipboard()->image());
+}
+
+Picture programPicture(std::string_view name)
+{
+    const QString path = QStringLiteral(BEWEGUNGEN_PICTURES "/%1.png").arg(qt::text(name));
+    const QImage image(path);
+    EXPECT_FALSE(image.isNull()) << "no picture " << qt::utf8(path);
+    return pictureOf(image);
+}
+
+} // namespace contract
