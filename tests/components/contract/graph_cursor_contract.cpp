@@ -135,6 +135,10 @@ TEST_F(GraphCursor, NotReadableItNeverShows)
 
 TEST_F(GraphCursor, AClickPinsItAndTheKeysMoveItUntilEscape)
 {
+    // The click comes where the cursor already shows: it reaches the paint box through it.
+    moveMouse(upper, Point { 12, 20 });
+    settle();
+    ASSERT_TRUE(cursor.isShown());
     click(upper, Point { 20, 20 });
     settle();
     ASSERT_TRUE(cursor.isPinned());

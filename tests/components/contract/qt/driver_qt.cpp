@@ -1,6 +1,7 @@
-// The contract suites' driver over Qt: QTest's simulated user, the window system's own
-// picture of a window (what its backing store last received, not a fresh rendering), and
-// the application's clipboard.
+// The contract suites' driver over Qt: QTest's simulated user (the mouse through the window
+// system, the keys straight to the control, past the window's shortcuts first), the window
+// system's own picture of a window (what its backing store last received, not a fresh
+// rendering), and the application's clipboard.
 #include "driver.h"
 
 #include "qt_widgets.h"
@@ -45,18 +46,49 @@ Picture pictureOf(const QImage &image)
     return picture;
 }
 
-/// Where a point of the form's client area lies in its window: through the scroll area, or
-/// through the zoom's view when the client area is shown scaled.
-QPointF windowPoint(const TForm &form, QPointF clientPoint)
+/// The top-level window that shows a client area: the form itself, or the window of the
+/// zoom's view when the client area is shown scaled inside it.
+QWidget *windowShowing(QWidget *client)
 {
-    QWidget *window = windowOf(form);
-    QWidget *client = qt::native<qt::TForm>(form)->clientArea();
+    const QGraphicsProxyWidget *proxy = client->graphicsProxyWidget();
+    if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
+        return client->window();
+    return proxy->scene()->views().constFirst()->window();
+}
+
+/// Where a point of a client area lies in the window that shows it: through the scroll
+/// area, or through the zoom's view.
+QPointF windowPoint(QWidget *client, QPointF clientPoint)
+{
+    QWidget *window = windowShowing(client);
     QGraphicsProxyWidget *proxy = client->graphicsProxyWidget();
     if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
         return QPointF(client->mapTo(window, QPoint(0, 0))) + clientPoint;
     QGraphicsView *view = proxy->scene()->views().constFirst();
     const QPointF inViewport = view->viewportTransform().map(proxy->mapToScene(clientPoint));
     return QPointF(view->viewport()->mapTo(window, QPoint(0, 0))) + inViewport;
+}
+
+/// The client area a control stands on: the form's components are its children.
+QWidget *clientOf(const TControl &control)
+{
+    return widgetOf(control)->parentWidget();
+}
+
+/// Where `at` of the control lies in the window that shows it, to the whole pixel.
+QPoint windowPoint(const TControl &control, Point at)
+{
+    const QPointF point = windowPoint(
+        clientOf(control), QPointF(control.left() + at.x + 0.5, control.top() + at.y + 0.5));
+    return QPoint(int(std::floor(point.x())), int(std::floor(point.y())));
+}
+
+/// The mouse goes through the window system, as a user's does: to whatever the window shows
+/// at that place, past what takes no mouse and not into a window that another one blocks.
+QWindow *mouseWindowOf(const TControl &control)
+{
+    QWidget *window = windowShowing(clientOf(control));
+    return window->windowHandle();
 }
 
 /// The key (and modifiers) of the face's key combination.
@@ -106,7 +138,7 @@ int shownWindowCount()
 
 void click(TControl &control, Point at)
 {
-    QTest::mouseClick(widgetOf(control), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    QTest::mouseClick(mouseWindowOf(control), Qt::LeftButton, {}, windowPoint(control, at));
 }
 
 void pressKey(TControl &control, KeyCombination keys)
@@ -133,21 +165,20 @@ void pressKeyInActiveWindow(KeyCombination keys)
 
 void moveMouse(TControl &control, Point at)
 {
-    QTest::mouseMove(widgetOf(control), QPoint(at.x, at.y));
+    QTest::mouseMove(mouseWindowOf(control), windowPoint(control, at));
 }
 
 void leave(TControl &control)
 {
     QWidget *widget = widgetOf(control);
-    QWidget *window = widget->window();
-    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const QPoint beside[]
-        = { { inWindow.left() - 3, inWindow.top() }, { inWindow.right() + 3, inWindow.top() },
-              { inWindow.left(), inWindow.top() - 3 }, { inWindow.left(), inWindow.bottom() + 3 } };
-    for (const QPoint &point : beside) {
+    QWidget *window = windowShowing(clientOf(control));
+    const Point beside[]
+        = { { -3, 0 }, { control.width() + 2, 0 }, { 0, -3 }, { 0, control.height() + 2 } };
+    for (const Point &at : beside) {
+        const QPoint point = windowPoint(control, at);
         QWidget *under = window->childAt(point);
         if (window->rect().contains(point) && under != widget && !widget->isAncestorOf(under)) {
-            QTest::mouseMove(window, point);
+            QTest::mouseMove(window->windowHandle(), point);
             return;
         }
     }
@@ -162,6 +193,7 @@ uint32_t screenPixel(const TForm &form, Point at)
 Picture screenArea(const TForm &form, Rect area)
 {
     QWidget *window = windowOf(form);
+    QWidget *client = qt::native<qt::TForm>(form)->clientArea();
     // The window system's picture of the window: what was brought to the screen.
     const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
     const double scale = window->width() > 0 ? double(shown.width()) / window->width() : 1.0;
@@ -169,7 +201,7 @@ Picture screenArea(const TForm &form, Rect area)
     for (int y = area.top; y < area.bottom(); ++y) {
         for (int x = area.left; x < area.right(); ++x) {
             // The middle of the logical pixel: at a zoom its block, whatever the rounding.
-            const QPointF point = windowPoint(form, QPointF(x + 0.5, y + 0.5)) * scale;
+            const QPointF point = windowPoint(client, QPointF(x + 0.5, y + 0.5)) * scale;
             const QPoint device(int(std::floor(point.x())), int(std::floor(point.y())));
             if (!shown.rect().contains(device)) {
                 ADD_FAILURE() << "(" << x << ", " << y << ") is not in the window";
