@@ -165,6 +165,10 @@ void pressKeyInActiveWindow(KeyCombination keys)
 
 void moveMouse(TControl &control, Point at)
 {
+    // By way of the pixel beside it: a move to where the mouse already is (left there by
+    // an earlier window, say) would be no move at all.
+    const Point beside { at.x > 0 ? at.x - 1 : at.x + 1, at.y };
+    QTest::mouseMove(mouseWindowOf(control), windowPoint(control, beside));
     QTest::mouseMove(mouseWindowOf(control), windowPoint(control, at));
 }
 
