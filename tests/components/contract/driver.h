@@ -12,6 +12,8 @@
 #include "geometry.h"
 #include "keys.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,19 @@ namespace contract {
 void settle();
 /// Lets the event loop run for `milliseconds` of real time.
 void waitMilliseconds(int milliseconds);
+
+/// Lets the event loop run until `done` holds, or for at most `limit` (a bound for slow
+/// machines, not a claim about speed); whether it holds.
+inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        waitMilliseconds(2);
+    }
+    return true;
+}
 
 /// Shows the form and waits until it is on the screen and active (has the keyboard).
 /// Returns whether it got there.
@@ -52,6 +67,11 @@ Picture screenArea(const TForm &form, Rect area);
 /// What is on the system's clipboard now: its text (UTF-8), its picture.
 std::string clipboardText();
 Picture clipboardPicture();
+
+/// Makes the user's regional settings those of `locale` ("de_DE.UTF-8", "C"), as a user
+/// would set them before starting the program; an empty name puts back those the process
+/// had. The platform is not told: `reloadRegionalSettings()` is the program's to call.
+void useRegionalSettings(std::string_view locale);
 
 /// One of the program's own pictures by name ("tree", "beacon"), as its file holds it.
 Picture programPicture(std::string_view name);

@@ -1,36 +1,23 @@
 // The regional settings, as every back end must read them: the decimal separator of the
-// numeric locale (LC_ALL first), read again on reloadRegionalSettings() and kept until then.
+// user's locale, read again on reloadRegionalSettings() and kept until then.
 #include "driver.h"
 
 #include "regional_settings.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 namespace {
 
-/// Sets LC_ALL for a test and puts back what was there, settings included.
+using namespace contract;
+
+/// Regional settings chosen by the test; those of the process again afterwards.
 class RegionalSettings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char *value = std::getenv("LC_ALL"))
-            saved = value;
-    }
     void TearDown() override
     {
-        if (saved)
-            setenv("LC_ALL", saved->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
+        useRegionalSettings("");
         reloadRegionalSettings();
     }
-    static void useLocale(const char *name) { setenv("LC_ALL", name, 1); }
-
-    std::optional<std::string> saved;
 };
 
 TEST_F(RegionalSettings, DecimalSeparatorFollowsTheLocale)
@@ -42,7 +29,7 @@ TEST_F(RegionalSettings, DecimalSeparatorFollowsTheLocale)
         { "fr_FR.UTF-8", "," }, { "POSIX", "." }, { "de_AT", "," }, { "en_GB.UTF-8", "." } };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.locale);
-        useLocale(row.locale);
+        useRegionalSettings(row.locale);
         reloadRegionalSettings();
         EXPECT_EQ(decimalSeparator(), row.separator);
     }
@@ -50,14 +37,14 @@ TEST_F(RegionalSettings, DecimalSeparatorFollowsTheLocale)
 
 TEST_F(RegionalSettings, AreKeptUntilReloaded)
 {
-    useLocale("de_DE.UTF-8");
+    useRegionalSettings("de_DE.UTF-8");
     reloadRegionalSettings();
     ASSERT_EQ(decimalSeparator(), ",");
-    useLocale("C");
+    useRegionalSettings("C");
     EXPECT_EQ(decimalSeparator(), ",") << "a change counts from the next reload";
     reloadRegionalSettings();
     EXPECT_EQ(decimalSeparator(), ".");
-    useLocale("de_DE.UTF-8");
+    useRegionalSettings("de_DE.UTF-8");
     reloadRegionalSettings();
     EXPECT_EQ(decimalSeparator(), ",");
 }

@@ -15,6 +15,8 @@ namespace {
 
 using namespace contract;
 
+constexpr std::chrono::seconds patience { 10 };
+
 /// A shown form with a button that has the keyboard, and a closed text window.
 class TextWindow : public ::testing::Test {
 protected:
@@ -27,15 +29,6 @@ protected:
         settle();
         windowsBefore = shownWindowCount();
     }
-    /// Lets the event loop run until `done` holds, or for at most five seconds.
-    template<typename Done>
-    static bool settleUntil(Done done)
-    {
-        for (int i = 0; i < 500 && !done(); ++i)
-            waitMilliseconds(10);
-        return done();
-    }
-
     TForm form;
     TButton &button = *new TButton(form, "Start");
     TTextWindow &window = *new TTextWindow(form, "Hilfe",
@@ -70,11 +63,12 @@ TEST_F(TextWindow, OpensOnceAndCloses)
 TEST_F(TextWindow, EscapeClosesItAndTheFormHasTheKeyboardAgain)
 {
     window.open();
-    ASSERT_TRUE(settleUntil([&] { return !isActive(form); })) << "the window comes to the front";
+    ASSERT_TRUE(waitUntil([&] { return !isActive(form); }, patience))
+        << "the window comes to the front";
     pressKeyInActiveWindow(KeyCombination { Key::Escape });
     settle();
     EXPECT_FALSE(window.isOpen());
-    EXPECT_TRUE(settleUntil([&] { return isActive(form); }));
+    EXPECT_TRUE(waitUntil([&] { return isActive(form); }, patience));
     EXPECT_EQ(form.focusedControl(), &button) << "the control that had it before";
 }
 
@@ -85,7 +79,7 @@ TEST_F(TextWindow, TheFormGoesOnWhileItIsOpen)
     timer.setInterval(5);
     timer.OnTimer = [&] { ++ticks; };
     window.open();
-    EXPECT_TRUE(settleUntil([&] { return ticks >= 3; }));
+    EXPECT_TRUE(waitUntil([&] { return ticks >= 3; }, patience));
     EXPECT_TRUE(window.isOpen());
     int presses = 0;
     button.OnClick = [&] { ++presses; };

@@ -9,25 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <vector>
 
 namespace {
 
 using namespace contract;
 using Clock = std::chrono::steady_clock;
-
-/// Lets the event loop run until `done` holds or `limit` has passed; whether it holds.
-bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds limit)
-{
-    const Clock::time_point end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        waitMilliseconds(2);
-    }
-    return true;
-}
 
 constexpr std::chrono::seconds patience { 10 };
 
@@ -57,7 +44,7 @@ TEST_F(Timer, TicksWhileEnabledNeverAheadOfItsGrid)
     EXPECT_EQ(timer.interval(), 15);
     const Clock::time_point started = Clock::now();
     timer.setEnabled(true);
-    ASSERT_TRUE(runUntil([&] { return ticks() >= 5; }, patience));
+    ASSERT_TRUE(waitUntil([&] { return ticks() >= 5; }, patience));
     timer.setEnabled(false);
     // Tick k is due k intervals after the start; ticks missed may be dropped, so tick k
     // comes k intervals after the start at the earliest.
@@ -83,7 +70,7 @@ TEST_F(Timer, IsSilentWhileDisabledOrAtIntervalZero)
     }
     EXPECT_EQ(timer.interval(), 0) << "a negative interval counts as 0";
     timer.setInterval(5);
-    EXPECT_TRUE(runUntil([&] { return ticks() >= 1; }, patience)) << "and ticks once it has one";
+    EXPECT_TRUE(waitUntil([&] { return ticks() >= 1; }, patience)) << "and ticks once it has one";
 }
 
 TEST_F(Timer, DisabledFromItsOwnHandlerItStopsAtOnce)
@@ -93,13 +80,13 @@ TEST_F(Timer, DisabledFromItsOwnHandlerItStopsAtOnce)
         timer.setEnabled(false);
     };
     timer.setInterval(5);
-    ASSERT_TRUE(runUntil([&] { return ticks() >= 1; }, patience));
+    ASSERT_TRUE(waitUntil([&] { return ticks() >= 1; }, patience));
     waitMilliseconds(80);
     EXPECT_EQ(ticks(), 1);
     EXPECT_FALSE(timer.enabled());
 
     timer.setEnabled(true);
-    ASSERT_TRUE(runUntil([&] { return ticks() >= 2; }, patience)) << "enabled again, it ticks";
+    ASSERT_TRUE(waitUntil([&] { return ticks() >= 2; }, patience)) << "enabled again, it ticks";
     waitMilliseconds(80);
     EXPECT_EQ(ticks(), 2);
 }

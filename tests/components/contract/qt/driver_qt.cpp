@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace contract {
 
@@ -226,6 +227,21 @@ std::string clipboardText()
 Picture clipboardPicture()
 {
     return pictureOf(QGuiApplication::clipboard()->image());
+}
+
+void useRegionalSettings(std::string_view locale)
+{
+    // The C library's order: LC_ALL overrides everything else.
+    static const std::optional<QByteArray> original = [] {
+        return qEnvironmentVariableIsSet("LC_ALL") ? std::optional(qgetenv("LC_ALL"))
+                                                   : std::nullopt;
+    }();
+    if (!locale.empty())
+        qputenv("LC_ALL", QByteArray(locale.data(), qsizetype(locale.size())));
+    else if (original)
+        qputenv("LC_ALL", *original);
+    else
+        qunsetenv("LC_ALL");
 }
 
 Picture programPicture(std::string_view name)
