@@ -1,0 +1,94 @@
+// The timer, as every back end must run it: OnTimer ticks while enabled, on a grid counted
+// from when it was started and never ahead of it, and not at all while disabled. Waits are
+// generous bounds for slow machines, never claims about speed.
+#include "driver.h"
+
+#include "form.h"
+#include "timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using namespace contract;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds patience { 10 };
+
+class Timer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        timer.OnTimer = [this] { tickTimes.push_back(Clock::now()); };
+    }
+    int ticks() const { return static_cast<int>(tickTimes.size()); }
+
+    TForm form;
+    TTimer &timer = *new TTimer(form);
+    std::vector<Clock::time_point> tickTimes;
+};
+
+TEST_F(Timer, NewItIsEnabledAtOneSecond)
+{
+    EXPECT_TRUE(timer.enabled());
+    EXPECT_EQ(timer.interval(), 1000);
+}
+
+TEST_F(Timer, TicksWhileEnabledNeverAheadOfItsGrid)
+{
+    timer.setEnabled(false);
+    timer.setInterval(15);
+    EXPECT_EQ(timer.interval(), 15);
+    const Clock::time_point started = Clock::now();
+    timer.setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return ticks() >= 5; }, patience));
+    timer.setEnabled(false);
+    // Tick k is due k intervals after the start; ticks missed may be dropped, so tick k
+    // comes k intervals after the start at the earliest.
+    for (int k = 1; k <= ticks(); ++k)
+        EXPECT_GE(tickTimes[k - 1] - started, k * std::chrono::milliseconds(15)) << "tick " << k;
+}
+
+TEST_F(Timer, IsSilentWhileDisabledOrAtIntervalZero)
+{
+    const struct {
+        const char *name;
+        bool enabled;
+        int interval;
+    } rows[] = { { "disabled", false, 5 }, { "interval 0", true, 0 },
+        { "negative interval", true, -20 } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        tickTimes.clear();
+        timer.setInterval(row.interval);
+        timer.setEnabled(row.enabled);
+        waitMilliseconds(80);
+        EXPECT_EQ(ticks(), 0);
+    }
+    EXPECT_EQ(timer.interval(), 0) << "a negative interval counts as 0";
+    timer.setInterval(5);
+    EXPECT_TRUE(waitUntil([&] { return ticks() >= 1; }, patience)) << "and ticks once it has one";
+}
+
+TEST_F(Timer, DisabledFromItsOwnHandlerItStopsAtOnce)
+{
+    timer.OnTimer = [this] {
+        tickTimes.push_back(Clock::now());
+        timer.setEnabled(false);
+    };
+    timer.setInterval(5);
+    ASSERT_TRUE(waitUntil([&] { return ticks() >= 1; }, patience));
+    waitMilliseconds(80);
+    EXPECT_EQ(ticks(), 1);
+    EXPECT_FALSE(timer.enabled());
+
+    timer.setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return ticks() >= 2; }, patience)) << "enabled again, it ticks";
+    waitMilliseconds(80);
+    EXPECT_EQ(ticks(), 2);
+}
+
+} // namespace

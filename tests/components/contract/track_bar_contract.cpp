@@ -1,0 +1,102 @@
+// The track bar, as every back end must make it work: -10 … 10 with -10 at the top, one
+// position per key, OnChange for what the user does and never for what the program sets.
+#include "driver.h"
+
+#include "form.h"
+#include "track_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace contract;
+
+/// A shown form with a track bar that records the position at every OnChange.
+class TrackBar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.setOuterBounds(0, 0, 400, 300);
+        bar.setBounds(Rect { 20, 20, 40, 200 });
+        bar.OnChange = [this] { reported.push_back(bar.position()); };
+        ASSERT_TRUE(showForm(form));
+        bar.setFocus();
+        settle();
+    }
+
+    TForm form;
+    TTrackBar &bar = *new TTrackBar(form);
+    std::vector<int> reported;
+};
+
+TEST_F(TrackBar, RangesFromMinusTenToTen)
+{
+    EXPECT_EQ(bar.minimum(), -10);
+    EXPECT_EQ(bar.maximum(), 10);
+    EXPECT_EQ(bar.position(), 0);
+}
+
+TEST_F(TrackBar, AKeyMovesOnePositionAndReportsPressAndRelease)
+{
+    // -10 stands at the top: Down and Right go towards 10.
+    const struct {
+        const char *name;
+        Key key;
+        int from, to;
+    } rows[] = {
+        { "Down", Key::Down, 0, 1 },
+        { "Up", Key::Up, 0, -1 },
+        { "Right", Key::Right, 3, 4 },
+        { "Left", Key::Left, 3, 2 },
+        { "Page Down", Key::PageDown, -5, -4 },
+        { "Page Up", Key::PageUp, -5, -6 },
+        { "Home", Key::Home, 4, -10 },
+        { "End", Key::End, 4, 10 },
+        { "Down at the bottom end", Key::Down, 10, 10 },
+        { "Up at the top end", Key::Up, -10, -10 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        bar.setPosition(row.from);
+        reported.clear();
+        pressKey(bar, KeyCombination { row.key });
+        settle();
+        EXPECT_EQ(bar.position(), row.to);
+        // The press and its release, also at an end of the range; the position is already
+        // the new one when the press is reported.
+        EXPECT_EQ(reported, (std::vector<int> { row.to, row.to }));
+    }
+}
+
+TEST_F(TrackBar, SetPositionIsBoundedAndReportsNothing)
+{
+    const struct {
+        int set, position;
+    } rows[] = { { 3, 3 }, { -7, -7 }, { 10, 10 }, { 11, 10 }, { 250, 10 }, { -10, -10 },
+        { -11, -10 }, { 0, 0 } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.set);
+        bar.setPosition(row.set);
+        settle();
+        EXPECT_EQ(bar.position(), row.position);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(TrackBar, ValueTextIsThePositionUnlessGivenAText)
+{
+    for (const int position : { 0, -3, 10 }) {
+        bar.setPosition(position);
+        EXPECT_EQ(bar.valueText(), std::to_string(position));
+    }
+    bar.setValueText([](int position) { return std::to_string(-position) + ",0 m/s²"; });
+    bar.setPosition(-3);
+    EXPECT_EQ(bar.valueText(), "3,0 m/s²");
+    pressKey(bar, KeyCombination { Key::Down });
+    EXPECT_EQ(bar.valueText(), "2,0 m/s²") << "follows the user's moves";
+}
+
+} // namespace
