@@ -1,24 +1,32 @@
 #include "plot_mapping.h"
 
-#include <cmath>
 
 PlotMapping Mapping = { 0, 0, 0, 0 };
 
 int32_t RoundToInt32(Extended value)
 {
-    const long double x = value.value();
-    if (std::isnan(x))
+    if (value.isNaN() || value.isZero())
         return 0;
-    if (x <= static_cast<long double>(INT32_MIN))
-        return INT32_MIN;
-    if (x >= static_cast<long double>(INT32_MAX))
-        return INT32_MAX;
-    // Within the int32 range the extended value converts straight to the nearest integer,
-    // ties to even, in the rounding mode every thread starts with and this program never
-    // changes. (The library's nearbyint would do the same but saves and restores the
-    // floating-point environment on every call, and a conversion towards zero reloads the
-    // control word twice; either made rounding a large part of the cost of drawing a tick.)
-    return static_cast<int32_t>(std::lrint(x));
+    const bool negative = value.isNegative();
+    // From 2^31 on, the value lies at or beyond either end (−2^31 is the bottom itself).
+    if (value.isInfinite() || value.exponent() >= 31)
+        return negative ? INT32_MIN : INT32_MAX;
+    // Below 1/2 it rounds to 0.
+    if (value.exponent() < -1)
+        return 0;
+    // The integer part and the fraction, its first bit on top: the leading bit stands at
+    // 2^exponent, so 63 − exponent (33 … 64) bits of the significand are fraction.
+    const uint64_t significand = value.significand();
+    const int fractionBits = 63 - value.exponent();
+    uint64_t integer = fractionBits == 64 ? 0 : significand >> fractionBits;
+    const uint64_t fraction = significand << (64 - fractionBits);
+    constexpr uint64_t half = uint64_t { 1 } << 63;
+    if (fraction > half || (fraction == half && (integer & 1) != 0))
+        ++integer;
+    // integer ≤ 2^31 here: 2^31 itself only past the top, which holds INT32_MAX.
+    if (negative)
+        return static_cast<int32_t>(-static_cast<int64_t>(integer));
+    return integer > INT32_MAX ? INT32_MAX : static_cast<int32_t>(integer);
 }
 
 PixelPoint WorldToPixel(double x, double y)
