@@ -1,5 +1,7 @@
 #include "plot_mapping.h"
 
+#include <cfloat>
+#include <cmath>
 
 PlotMapping Mapping = { 0, 0, 0, 0 };
 
@@ -29,12 +31,53 @@ int32_t RoundToInt32(Extended value)
     return integer > INT32_MAX ? INT32_MAX : static_cast<int32_t>(integer);
 }
 
+/// The mapping by `Extended` alone, the definition `WorldToPixel` keeps to.
+PixelPoint WorldToPixelByExtended(double x, double y)
+{
+    return PixelPoint { RoundToInt32(ext(Mapping.ScaleX) * x + Mapping.OriginX),
+        RoundToInt32(ext(Mapping.OriginY) - ext(Mapping.ScaleY) * y) };
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+namespace {
+
+/// The x87 unit's own rounding to the nearest integer: lrint is its one fistp here, in the
+/// rounding mode every thread starts with (to nearest, ties to even), which this program
+/// never changes.
+int32_t RoundToInt32(long double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x <= static_cast<long double>(INT32_MIN))
+        return INT32_MIN;
+    if (x >= static_cast<long double>(INT32_MAX))
+        return INT32_MAX;
+    return static_cast<int32_t>(std::lrint(x));
+}
+
+} // namespace
+
+// Where long double is the x87 format, the x87 unit computes the same expressions with the
+// same 64-bit roundings in a few instructions: a run's graphs map some 750 000 values, and
+// `Extended` in integers takes about five times as long for them (bench/README.md). The tests
+// hold this to `WorldToPixelByExtended` and both to the exact value.
 PixelPoint WorldToPixel(double x, double y)
 {
-    const Extended px = ext(Mapping.ScaleX) * x + Mapping.OriginX;
-    const Extended py = ext(Mapping.OriginY) - ext(Mapping.ScaleY) * y;
+    const long double px = static_cast<long double>(Mapping.ScaleX) * x + Mapping.OriginX;
+    const long double py
+        = static_cast<long double>(Mapping.OriginY) - static_cast<long double>(Mapping.ScaleY) * y;
     return PixelPoint { RoundToInt32(px), RoundToInt32(py) };
 }
+
+#else
+
+PixelPoint WorldToPixel(double x, double y)
+{
+    return WorldToPixelByExtended(x, y);
+}
+
+#endif
 
 void DrawLine(DrawingSurface &area, uint32_t colour, double x1, double y1, double x2, double y2)
 {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <utility>
 #include <cstdint>
 #include <limits>
@@ -180,6 +181,23 @@ TEST_F(PlotMappingTest, WholeRunsMapAsTheExactReference)
         }
     }
     EXPECT_EQ(checked, 7 * 3 * 501);
+}
+
+// Where the x87 unit maps the graphs, it must give the pixels of the extended expressions
+// in integers; elsewhere the two are one.
+TEST_F(PlotMappingTest, TheMappingKeepsToItsExtendedDefinition)
+{
+    OperandSource source(77);
+    std::mt19937 random(78);
+    std::uniform_int_distribution<int> small(-1000, 1000);
+    for (int i = 0; i < 1'000'000; ++i) {
+        if (i % 1000 == 0) {
+            Mapping = i % 2000 == 0 ? PlotMapping { 0, 75, 1, 75 }
+                                    : PlotMapping { small(random), source.nextInteger(), small(random), source.nextInteger() };
+        }
+        const double x = source.nextDouble(), y = i % 3 == 0 ? source.nextDouble() / 7 : source.nextDouble();
+        ASSERT_EQ(WorldToPixel(x, y), WorldToPixelByExtended(x, y)) << x << ", " << y;
+    }
 }
 
 #if BEWEGUNGEN_HAVE_X87
