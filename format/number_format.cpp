@@ -173,7 +173,7 @@ DecimalDigits eighteenDigits(double magnitude)
     constexpr uint64_t limit = 10 * lowest; // 10^18
     for (;;) {
         bool below = false;
-        const WideInteger twice = twiceScaled(m, binary, 17 - exponent, below);
+        const WideInteger twice = twiceScaled(m, binary, roundedDigits - 1 - exponent, below);
         if (!twice.fits() || (twice.value() >> 1) >= limit) {
             ++exponent;
             continue;
