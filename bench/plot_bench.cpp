@@ -96,6 +96,8 @@ void MapWholeRun(benchmark::State &bench)
         static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(MapWholeRun<WorldToPixel>)->Name("MapWholeRun")->Unit(benchmark::kMillisecond);
+// The same with Extended in integers, as on processors without the x87 unit.
+BENCHMARK(MapWholeRun<WorldToPixelByExtended>)->Name("MapWholeRun/integers")->Unit(benchmark::kMillisecond);
 #if BEWEGUNGEN_BENCH_X87
 BENCHMARK(MapWholeRun<x87::WorldToPixel>)->Name("MapWholeRun/x87")->Unit(benchmark::kMillisecond);
 #endif

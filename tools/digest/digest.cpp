@@ -11,9 +11,11 @@
 #include "drawing_surface.h"
 #include "motion_graphs.h"
 #include "motion_state.h"
+#include "plot_mapping.h"
 #include "readouts.h"
 #include "tick.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -152,8 +154,44 @@ std::vector<Run> runs()
 
 } // namespace
 
-int main()
+/// With --time-ticks: no digest, but the cost of the motion alone (whole runs with a display
+/// that does nothing) and of the mapping of a whole run's graphs, on the processor at hand,
+/// printed to stderr. For figures under node, where there is no benchmark library.
+int timeTicks()
 {
+    using Clock = std::chrono::steady_clock;
+    auto state = std::make_unique<MotionState>();
+    NoDisplay nothing;
+    constexpr int runs = 2000;
+    const Clock::time_point start = Clock::now();
+    for (int run = 0; run < runs; ++run) {
+        ThrustChange(*state, -3);
+        FreshStartReset(*state);
+        for (int tick = 0; tick < 501; ++tick)
+            AdvanceTick(*state, nothing);
+    }
+    const double perTick = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / (runs * 501.0);
+    Mapping = PlotMapping { 0, 75, 1, 75 };
+    int64_t sum = 0;
+    const Clock::time_point mapStart = Clock::now();
+    for (int k = 1; k <= 501; ++k) {
+        for (int i = 1; i <= k; ++i) {
+            const PixelPoint p = WorldToPixel(state->xHist[i], state->sHist[i] / state->sMax);
+            const PixelPoint q = WorldToPixel(state->xHist[i], state->vHist[i] / state->vMax);
+            const PixelPoint r = WorldToPixel(state->xHist[i], state->aHist[i] / state->aMax);
+            sum += p.y + q.y + r.y;
+        }
+    }
+    const double mapping = std::chrono::duration<double, std::milli>(Clock::now() - mapStart).count();
+    std::fprintf(stderr, "motion alone: %.1f ns per tick; mapping a whole run's graphs: %.1f ms (%lld)\n",
+        perTick, mapping, static_cast<long long>(sum));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--time-ticks") == 0)
+        return timeTicks();
     auto state = std::make_unique<MotionState>();
     DigestDisplay display(*state);
     std::string line;
