@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "number_format.h"
+#include "readouts.h"
 #include "regional_settings.h"
 #include "scenery.h"
 #include "teacher_tools.h"
@@ -76,7 +76,7 @@ std::string separator()
 /// An acceleration in m/s² as the readout shows it, without its "a(t) = ".
 QString acceleration(double a)
 {
-    return text(formatGeneral(a, separator())) + QStringLiteral(" m/s\u00B2");
+    return text(AccelerationText(a, separator()));
 }
 
 } // namespace
@@ -291,19 +291,16 @@ void TForm1::DrawCurves()
 
 QString TForm1::accelerationReadout() const
 {
-    return QStringLiteral("a(t) = ") + acceleration(Motion.a);
+    return text(AccelerationReadout(Motion.a, separator()));
 }
 
 void TForm1::ShowReadouts()
 {
     const std::string point = separator();
-    L_Zeit->setCaption(
-        QStringLiteral("t = ") + text(formatGeneral(Motion.t, point)) + QStringLiteral(" s"));
+    L_Zeit->setCaption(text(TimeReadout(Motion.t, point)));
     L_Beschleunigung->setCaption(accelerationReadout());
-    L_Geschwindigkeit->setCaption(
-        QStringLiteral("v(t) = ") + text(formatFixed(Motion.v, point)) + QStringLiteral(" m/s"));
-    L_Ort->setCaption(
-        QStringLiteral("s(t) = ") + text(formatFixed(Motion.s, point)) + QStringLiteral(" m"));
+    L_Geschwindigkeit->setCaption(text(VelocityReadout(Motion.v, point)));
+    L_Ort->setCaption(text(PositionReadout(Motion.s, point)));
 }
 
 void TForm1::ShowCarPicture()
