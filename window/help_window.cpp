@@ -49,32 +49,64 @@ const Section sections[] = {
 
 } // namespace
 
-QString HelpWindow::text()
+namespace {
+
+/// The text's size in pixels at 100 %.
+constexpr int textSize = 13;
+
+/// `pixels` at `percent`, rounded to whole pixels.
+int scaled(int pixels, int percent)
 {
-    QString html = QStringLiteral("<table cellspacing='0' cellpadding='2'>");
+    return (pixels * percent + 50) / 100;
+}
+
+} // namespace
+
+QString HelpWindow::text(int percent)
+{
+    QString html = QStringLiteral("<table cellspacing='0' cellpadding='%1'>")
+                       .arg(scaled(2, percent));
+    const QString row = QStringLiteral("<tr><td style='padding-right:%1px'>%2</td><td>%3</td></tr>");
     for (const Section &section : sections) {
         html += QStringLiteral("<tr><td colspan='2'><b>%1</b></td></tr>")
                     .arg(QString::fromUtf8(section.title).toHtmlEscaped());
         for (const Key &key : section.keys) {
-            html += QStringLiteral("<tr><td style='padding-right:12px'>%1</td><td>%2</td></tr>")
-                        .arg(QString::fromUtf8(key.keys).toHtmlEscaped(),
-                            QString::fromUtf8(key.meaning).toHtmlEscaped());
+            html += row.arg(QString::number(scaled(12, percent)),
+                QString::fromUtf8(key.keys).toHtmlEscaped(),
+                QString::fromUtf8(key.meaning).toHtmlEscaped());
         }
     }
     return html + QStringLiteral("</table>");
 }
 
-HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent)
+HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent), m_label(new QLabel(text(), this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Hilfe: Tasten"));
     setModal(false);
     QFont font = this->font();
-    font.setPixelSize(13);
+    font.setPixelSize(textSize);
     setFont(font);
-    auto *label = new QLabel(text(), this);
-    label->setTextFormat(Qt::RichText);
+    m_label->setTextFormat(Qt::RichText);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
+    layout->addWidget(m_label);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_margins = layout->contentsMargins();
+}
+
+void HelpWindow::setZoomPercent(int percent)
+{
+    if (percent == m_percent || percent <= 0)
+        return;
+    m_percent = percent;
+    QFont font = this->font();
+    if (percent == 100)
+        font.setPixelSize(textSize);
+    else // the exact multiple, not rounded to whole pixels: 16.25 px at 125 %
+        font.setPointSizeF(textSize * percent / 100.0 * 72.0 / logicalDpiY());
+    setFont(font);
+    m_label->setText(text(percent));
+    layout()->setContentsMargins(scaled(m_margins.left(), percent),
+        scaled(m_margins.top(), percent), scaled(m_margins.right(), percent),
+        scaled(m_margins.bottom(), percent));
 }

@@ -98,6 +98,9 @@ void TeacherTools::showHelp()
 {
     if (!m_help) {
         m_help = new HelpWindow(&m_form);
+        // Readable on the projector as the window is: at its zoom, also when that changes.
+        m_help->setZoomPercent(m_zoom->percent());
+        connect(m_zoom, &TZoom::percentChanged, m_help, &HelpWindow::setZoomPercent);
         // Closed, it hands the keyboard back to the window, to the control that had it.
         connect(m_help, &QDialog::finished, &m_form, [this] { m_form.activateWindow(); });
     }
