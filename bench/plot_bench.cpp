@@ -4,10 +4,13 @@
 #include "motion_graphs.h"
 #include "motion_state.h"
 #include "tick.h"
+#include "x87_extended.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,46 @@ void WorstTick(benchmark::State &bench)
     }
 }
 BENCHMARK(WorstTick)->Unit(benchmark::kMicrosecond);
+
+// Every point the graphs map in a whole run: at tick k the three curves map samples 1 … k,
+// some 377 000 points (754 000 roundings) in all, the scales as they stand at the end.
+template <PixelPoint (*map)(double, double)>
+void MapWholeRun(benchmark::State &bench)
+{
+    Graphs graphs(501);
+    graphs.display.DrawAxes(); // sets the mapping
+    const MotionState &state = *graphs.state;
+    const std::pair<const SampleHistory *, double> curves[]
+        = { { &state.sHist, state.sMax }, { &state.vHist, state.vMax }, { &state.aHist, state.aMax } };
+    std::vector<double> x, y[3];
+    for (int i = 1; i <= state.n; ++i) {
+        x.push_back(state.xHist[i]);
+        for (int c = 0; c < 3; ++c)
+            y[c].push_back((*curves[c].first)[i] / curves[c].second);
+    }
+    int64_t points = 0;
+    for (auto _ : bench) {
+        int64_t sum = 0;
+        for (std::size_t k = 1; k <= x.size(); ++k) {
+            for (int c = 0; c < 3; ++c) {
+                for (std::size_t i = 0; i < k; ++i) {
+                    const PixelPoint p = map(x[i], y[c][i]);
+                    sum += p.x + p.y;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        points += 3 * static_cast<int64_t>(x.size() * (x.size() + 1) / 2);
+    }
+    bench.counters["per_point"] = benchmark::Counter(
+        static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(MapWholeRun<WorldToPixel>)->Name("MapWholeRun")->Unit(benchmark::kMillisecond);
+// The same with Extended in integers, as on processors without the x87 unit.
+BENCHMARK(MapWholeRun<WorldToPixelByExtended>)->Name("MapWholeRun/integers")->Unit(benchmark::kMillisecond);
+#if BEWEGUNGEN_BENCH_X87
+BENCHMARK(MapWholeRun<x87::WorldToPixel>)->Name("MapWholeRun/x87")->Unit(benchmark::kMillisecond);
+#endif
 
 // For comparison with the above: copying the record alone.
 void CopyState(benchmark::State &bench)

@@ -1,6 +1,8 @@
-// A whole run of 501 ticks with a display that does nothing: the cost of the motion alone.
+// A whole run of 501 ticks with a display that does nothing: the cost of the motion alone,
+// with the program's integer extended arithmetic and, for comparison, with the x87 unit's.
 #include "motion_state.h"
 #include "tick.h"
+#include "x87_extended.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 
 namespace {
 
+template <void (*advance)(MotionState &, MotionDisplay &)>
 void WholeRun(benchmark::State &bench)
 {
     auto state = std::make_unique<MotionState>();
@@ -16,13 +19,16 @@ void WholeRun(benchmark::State &bench)
         thrustChange(*state, -3);
         freshStartReset(*state);
         for (int tick = 0; tick < 501; ++tick)
-            advanceTick(*state, display);
+            advance(*state, display);
         benchmark::DoNotOptimize(state->s);
     }
     bench.counters["per_tick"] = benchmark::Counter(
         501.0 * bench.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(WholeRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeRun<advanceTick>)->Name("WholeRun")->Unit(benchmark::kMicrosecond);
+#if BEWEGUNGEN_BENCH_X87
+BENCHMARK(WholeRun<x87::advanceTick>)->Name("WholeRun/x87")->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
 

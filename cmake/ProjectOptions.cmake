@@ -17,3 +17,9 @@ function(bewegungen_warnings target)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
 endfunction()
+
+# WebAssembly (emscripten): programs run under node from one file each, with the host's
+# files (the plot tests write pictures) and their exit status.
+if(EMSCRIPTEN)
+    add_link_options(-sSINGLE_FILE=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+endif()

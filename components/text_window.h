@@ -32,4 +32,8 @@ public:
     void open();
     bool isOpen() const;
     void close();
+
+    /// Shows the window at `percent` of its size at 100 % (its text, spacing and margins), to
+    /// follow the projector zoom of its form.
+    void setZoomPercent(int percent);
 };

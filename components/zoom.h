@@ -2,6 +2,8 @@
 
 #include "component.h"
 
+#include <functional>
+
 class TForm;
 
 /// Projector zoom of a form: its whole client area shown at 100, 125, 150, 200, 250 or
@@ -23,4 +25,7 @@ public:
     void zoomIn();
     void zoomOut();
     void reset() { setPercent(100); }
+
+    /// Runs after every change of the zoom, with the new percent.
+    std::function<void(int percent)> OnChange;
 };

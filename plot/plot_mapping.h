@@ -38,6 +38,10 @@ int32_t RoundToInt32(Extended value);
 /// 64-bit significand and rounded by `RoundToInt32`.
 PixelPoint WorldToPixel(double x, double y);
 
+/// The same pixel computed by `Extended` step by step, as the expressions above read; for
+/// checks and measurements (`WorldToPixel` takes a shorter road for the values of a graph).
+PixelPoint WorldToPixelByExtended(double x, double y);
+
 /// Draws a line in `colour` (0xRRGGBB) from world point (x1, y1) to (x2, y2) on `area`:
 /// maps both ends, sets the pen colour, moves to the first end and draws to the second.
 /// The pixel of the second end is not painted; the line is clipped to the area.

@@ -4,15 +4,16 @@
 
 namespace {
 
-// 0.1 held in the extended format: n × 0.1L rounds to the double nearest n / 10 for
-// every n of a run, which the double 0.1 would not (it is off from n = 3 on).
-constexpr long double timeStep = 0.1L;
+// 0.1 held in the extended format: 0xCCCCCCCCCCCCCCCD × 2^−67, the 64-bit significand
+// nearest to 1/10 (2/10 of its last place above it). n × this rounds to the double nearest
+// n / 10 for every n of a run, which the double 0.1 would not (it is off from n = 3 on).
+constexpr Extended timeStep = Extended::finite(false, -4, 0xCCCCCCCCCCCCCCCDu);
 
 } // namespace
 
 void advanceTick(MotionState &state, MotionDisplay &display)
 {
-    state.t = (ext(state.n) * Extended(timeStep)).stored();
+    state.t = (ext(state.n) * timeStep).stored();
     if (state.t > runDuration)
         return;
     state.n = state.n + 1;

@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "number_format.h"
+#include "readouts.h"
 #include "regional_settings.h"
 #include "scenery.h"
 
@@ -53,12 +53,13 @@ Font msSansSerif(int characterHeight)
 /// An acceleration in m/s² as the readout shows it, without its "a(t) = ".
 std::string acceleration(double a)
 {
-    return formatGeneral(a, decimalSeparator()) + " m/s\u00B2";
+    return accelerationText(a, decimalSeparator());
 }
 
-std::string accelerationReadout()
+/// The acceleration readout of the motion now.
+std::string accelerationCaption()
 {
-    return "a(t) = " + acceleration(Motion.a);
+    return accelerationReadout(Motion.a, decimalSeparator());
 }
 
 } // namespace
@@ -204,7 +205,7 @@ void TForm1::B_ExitClick()
 void TForm1::SpeedChange()
 {
     thrustChange(Motion, Speed->position());
-    L_Beschleunigung->setCaption(accelerationReadout());
+    L_Beschleunigung->setCaption(accelerationCaption());
     if (growScale(Motion.a, Motion.aMax))
         EraseGraph(GraphArea::Bild3);
 }
@@ -252,10 +253,10 @@ void TForm1::DrawCurves()
 void TForm1::ShowReadouts()
 {
     const std::string point = decimalSeparator();
-    L_Zeit->setCaption("t = " + formatGeneral(Motion.t, point) + " s");
-    L_Beschleunigung->setCaption(accelerationReadout());
-    L_Geschwindigkeit->setCaption("v(t) = " + formatFixed(Motion.v, point) + " m/s");
-    L_Ort->setCaption("s(t) = " + formatFixed(Motion.s, point) + " m");
+    L_Zeit->setCaption(timeReadout(Motion.t, point));
+    L_Beschleunigung->setCaption(accelerationCaption());
+    L_Geschwindigkeit->setCaption(velocityReadout(Motion.v, point));
+    L_Ort->setCaption(positionReadout(Motion.s, point));
 }
 
 void TForm1::ShowCarPicture()

@@ -6,6 +6,7 @@
 #include "help_text.h"
 #include "motion_graphs.h"
 #include "plot_mapping.h"
+#include "readouts.h"
 #include "regional_settings.h"
 #include "run_table.h"
 #include "text_window.h"
@@ -25,6 +26,16 @@ void chain(std::function<void()> &handler, std::function<void()> after)
         if (first)
             first();
         after();
+    };
+}
+
+/// Runs `after` with the new percent once every other reaction to a zoom step is done.
+void chainZoom(std::function<void(int)> &handler, std::function<void(int)> after)
+{
+    handler = [first = std::move(handler), after = std::move(after)](int percent) {
+        if (first)
+            first(percent);
+        after(percent);
     };
 }
 
@@ -48,9 +59,10 @@ TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
     source.count = [] { return static_cast<int>(Motion.n); };
     source.texts = [this](int k) {
         m_samplesShown = Motion.n;
-        const SampleTexts sample = formatSample(Motion, k, decimalSeparator());
-        return std::vector<std::string> { "t = " + sample.t + " s", "s(t) = " + sample.s + " m",
-            "v(t) = " + sample.v + " m/s", "a(t) = " + sample.a + " m/s\u00B2" };
+        const std::string point = decimalSeparator();
+        return std::vector<std::string> { timeReadout(sampleTime(k), point),
+            positionReadout(Motion.sHist[k], point), velocityReadout(Motion.vHist[k], point),
+            accelerationReadout(Motion.aHist[k], point) };
     };
     TGraphCursor::Look look;
     // A blue line: the graphs draw black axes and red curves.
@@ -95,6 +107,9 @@ void TeacherTools::showHelp()
     if (!m_help) {
         m_help = new TTextWindow(m_form, "Hilfe: Tasten", helpText());
         m_help->setName("HelpWindow");
+        // Readable on the projector as the window is: at its zoom, also when that changes.
+        m_help->setZoomPercent(m_zoom->percent());
+        chainZoom(m_zoom->OnChange, [this](int percent) { m_help->setZoomPercent(percent); });
     }
     m_help->open();
 }

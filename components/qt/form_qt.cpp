@@ -3,10 +3,12 @@
 #include "accessibility_qt.h"
 #include "paint_box_qt.h"
 #include "regional_settings_qt.h"
+#include "zoom_qt.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -218,6 +220,8 @@ void TForm::setOuterBounds(int left, int top, int width, int height)
     move(left, top); // a window's position is that of its frame
     fitToScreen();
     m_appliedClientSize = m_outerSize;
+    m_logicalOuterSize = m_outerSize;
+    m_normalPlace = pos();
     resize(m_outerSize);
     applyOuterSize();
 }
@@ -247,9 +251,133 @@ void TForm::toggleFullScreen()
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
 }
 
+namespace {
+
+bool maximisedOrFullScreen(Qt::WindowStates states)
+{
+    return states & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+/// The smallest whole number of device pixels that covers `logical` pixels at `percent`.
+int toDevice(int logical, int percent)
+{
+    return (logical * percent + 99) / 100;
+}
+
+/// The largest whole number of logical pixels that `device` pixels cover at `percent`.
+int toLogical(int device, int percent)
+{
+    return device * 100 / percent;
+}
+
+} // namespace
+
 int TForm::outerWidth() const
 {
-    return frameGeometry().width() * 100 / m_zoomPercent;
+    if (maximisedOrFullScreen(windowState()) || (m_zoomPercent == 100 && !m_returningToNormal))
+        return frameGeometry().width();
+    return m_logicalOuterSize.width();
+}
+
+void TForm::setZoomPercent(int percent)
+{
+    if (percent == m_zoomPercent || percent < 100)
+        return;
+    // The logical size as it stands at the zoom being left.
+    noteNormalGeometry();
+    m_zoomPercent = percent;
+    applyZoomedGeometry();
+}
+
+QSize TForm::zoomedOuterSize(int percent) const
+{
+    QSize size(toDevice(m_logicalOuterSize.width(), percent),
+        toDevice(m_logicalOuterSize.height(), percent));
+    // At 100 % the window is its logical size, wherever the user put it.
+    if (percent == 100)
+        return size;
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    return size;
+}
+
+QPoint TForm::zoomedPlace(const QSize &outerSize) const
+{
+    if (m_zoomPercent == 100)
+        return m_normalPlace;
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return m_normalPlace;
+    // Kept on the screen: moved back left or up where it would reach beyond.
+    const QRect available = screen->availableGeometry();
+    return QPoint(std::max(available.left(),
+                      std::min(m_normalPlace.x(), available.right() + 1 - outerSize.width())),
+        std::max(available.top(),
+            std::min(m_normalPlace.y(), available.bottom() + 1 - outerSize.height())));
+}
+
+bool TForm::givenByZoom(const QRect &frame) const
+{
+    // Under a window manager, the sizes of earlier steps may still arrive after a later
+    // step was asked for: none of them is the user's.
+    return std::any_of(std::begin(TZoom::steps), std::end(TZoom::steps),
+        [&](int percent) { return zoomedOuterSize(percent) == frame.size(); });
+}
+
+void TForm::noteNormalGeometry()
+{
+    if (!isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    if (m_returningToNormal) {
+        // The window manager gives back the size it saved, which belongs to the zoom that was
+        // in force then; a few corrections at most, should it insist on its own. Until the
+        // window is where it belongs and has its normal frame back (a maximised or full-screen
+        // one may be thinner or none), the client area is placed by the normal frame, and
+        // nothing is taken from the frame now shown.
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (geometry() != zoomedClientGeometry()) {
+            if (m_returnCorrections < 3) {
+                ++m_returnCorrections;
+                applyZoomedGeometry();
+            } else {
+                m_returningToNormal = false;
+            }
+        } else if (frame == m_normalFrame || ++m_returnWaits > 8) {
+            m_returningToNormal = false;
+        }
+        return;
+    }
+    // The platform's word on the frame: the widget's own copy of it may lag behind for a
+    // while after full screen.
+    if (windowHandle())
+        m_normalFrame = windowHandle()->frameMargins();
+    const QRect frame = geometry() + m_normalFrame;
+    if (m_zoomPercent == 100) {
+        m_logicalOuterSize = frame.size();
+        m_normalPlace = frame.topLeft();
+        return;
+    }
+    if (!givenByZoom(frame))
+        m_logicalOuterSize = QSize(toLogical(frame.width(), m_zoomPercent),
+            toLogical(frame.height(), m_zoomPercent));
+    if (frame.topLeft() != zoomedPlace(frame.size()))
+        m_normalPlace = frame.topLeft();
+}
+
+QRect TForm::zoomedClientGeometry() const
+{
+    const QSize outerSize = zoomedOuterSize(m_zoomPercent);
+    return QRect(zoomedPlace(outerSize), outerSize) - m_normalFrame;
+}
+
+void TForm::applyZoomedGeometry()
+{
+    if (!isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    // Placed by its client area: right after full screen the frame may not be back yet.
+    const QRect client = zoomedClientGeometry();
+    if (geometry() != client)
+        setGeometry(client);
 }
 
 void TForm::applyOuterSize()
@@ -307,12 +435,20 @@ bool TForm::event(QEvent *event)
     case QEvent::LocaleChange:
         reloadRegionalSettings();
         break;
+    case QEvent::WindowStateChange:
+        if (maximisedOrFullScreen(static_cast<QWindowStateChangeEvent *>(event)->oldState())
+            && windowState() == Qt::WindowNoState) {
+            m_returningToNormal = true;
+            m_returnCorrections = 0;
+            m_returnWaits = 0;
+        }
+        [[fallthrough]];
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::WindowStateChange:
         // The frame of a window manager is known only after the window is shown.
         applyOuterSize();
+        noteNormalGeometry();
         break;
     default:
         break;
@@ -336,6 +472,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     switch (event->type()) {
+    case QEvent::FocusIn:
+        followFocus(static_cast<QWidget *>(watched), event);
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -348,6 +487,25 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+void TForm::followFocus(QWidget *component, const QEvent *event)
+{
+    // A control reached by Tab comes into view; one the user clicked is in view already,
+    // and the view must not jump under the mouse. When the window is activated again the
+    // view stays where the user left it, except the first time, when the window opens.
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    bool follow = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    if (reason == Qt::ActiveWindowFocusReason) {
+        follow = !m_firstFocusFollowed;
+        m_firstFocusFollowed = true;
+    }
+    if (!follow)
+        return;
+    if (m_scrollArea->widget() == m_clientArea && m_scrollArea->isVisible())
+        m_scrollArea->ensureWidgetVisible(component);
+    emit componentFocused(component);
 }
 
 void TForm::updateScrollRange()

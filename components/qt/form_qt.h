@@ -18,6 +18,15 @@ namespace qt {
 /// - A screen too small for the outer size gets the window fitted to its available area,
 ///   so the automatic scroll bars reach every component.
 /// - F11 toggles full screen; leaving it brings back the state from before.
+/// - A projector zoom (`setZoomPercent()`) scales only the showing. The window keeps a
+///   logical outer size: the outer size of its normal state at 100 %, the size it would
+///   have unzoomed. At 100 % it is the outer size itself. At p % the normal window is
+///   given the outer size ⌈logical × p / 100⌉, within the screen's available area, and a
+///   size the user gives it there becomes the logical size ⌊outer × 100 / p⌋. For every
+///   p ≥ 100 the way there and back is exact: ⌊⌈L × p / 100⌉ × 100 / p⌋ = L, so no
+///   rounding drifts, and a size cut short by the screen changes nothing logical. Leaving
+///   maximised or full screen gives the normal window the size and place that belong to
+///   the zoom now in force, whatever zoom it left them at.
 /// - A scroll bar shows for a direction exactly while the rightmost right edge (or the
 ///   lowest bottom edge) of a visible component lies beyond the client area. Hidden
 ///   components never count. The range follows every move, show, hide and resize.
@@ -36,13 +45,18 @@ public:
 
     /// Places the window by its outer rectangle, frame included.
     void setOuterBounds(int left, int top, int width, int height);
-    /// The current outer width, frame included, following any resizing by the user, in
-    /// logical pixels: divided by the zoom.
+    /// The outer width, frame included, of the window as it would be at 100 %, following
+    /// any resizing by the user: the logical outer width of the normal window (at 100 % its
+    /// outer width), or the outer width of the maximised or full-screen window, which a
+    /// zoom does not change.
     int outerWidth() const;
 
     /// The projector zoom in percent (`TZoom`); 100 unless zoomed.
     int zoomPercent() const { return m_zoomPercent; }
-    void setZoomPercent(int percent) { m_zoomPercent = percent; }
+    /// Sets the zoom and gives the normal window the outer size belonging to it, kept on
+    /// the screen; back at 100 % the window returns to its place from before the zoom.
+    /// A maximised or full-screen window keeps its size until it is restored.
+    void setZoomPercent(int percent);
 
     /// Full screen on, or off again to the state from before (F11).
     void toggleFullScreen();
@@ -67,8 +81,21 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    /// A component got the keyboard focus by a key (Tab), by the program, or when the
+    /// window first became active: not by a click. The window's own scroll area has
+    /// already brought it into view.
+    void componentFocused(QWidget *component);
+
 private:
     void watchComponent(QObject *component);
+    void followFocus(QWidget *component, const QEvent *event);
+    QSize zoomedOuterSize(int percent) const;
+    QPoint zoomedPlace(const QSize &outerSize) const;
+    QRect zoomedClientGeometry() const;
+    bool givenByZoom(const QRect &frame) const;
+    void noteNormalGeometry();
+    void applyZoomedGeometry();
     void updateScrollRange();
     void settleScrollArea();
     void fitToScreen();
@@ -84,6 +111,16 @@ private:
     bool m_outerSizeApplies = false;
     Qt::WindowStates m_stateBeforeFullScreen;
     int m_zoomPercent = 100;
+    // The outer size and place of the normal window at 100 % (see the class comment).
+    QSize m_logicalOuterSize;
+    QPoint m_normalPlace;
+    // The frame of the normal window (a maximised or full-screen one may have another).
+    QMargins m_normalFrame;
+    // Back from maximised or full screen: the size for the zoom now in force is still to come.
+    bool m_returningToNormal = false;
+    int m_returnCorrections = 0;
+    int m_returnWaits = 0;
+    bool m_firstFocusFollowed = false;
     bool m_updatingRange = false;
     int m_alignDisabled = 0;
     bool m_rangeOutdated = false;

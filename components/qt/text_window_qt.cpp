@@ -9,33 +9,66 @@
 
 namespace qt {
 
-QString TTextWindow::html(const TextTable &table)
+namespace {
+
+/// The text's size in pixels at 100 %.
+constexpr int textSize = 13;
+
+/// `pixels` at `percent`, rounded to whole pixels.
+int scaled(int pixels, int percent)
 {
-    QString html = QStringLiteral("<table cellspacing='0' cellpadding='2'>");
+    return (pixels * percent + 50) / 100;
+}
+
+} // namespace
+
+QString TTextWindow::html(const TextTable &table, int percent)
+{
+    QString html
+        = QStringLiteral("<table cellspacing='0' cellpadding='%1'>").arg(scaled(2, percent));
+    const QString row
+        = QStringLiteral("<tr><td style='padding-right:%1px'>%2</td><td>%3</td></tr>");
     for (const TextTable::Section &section : table.sections) {
         html += QStringLiteral("<tr><td colspan='2'><b>%1</b></td></tr>")
                     .arg(text(section.title).toHtmlEscaped());
-        for (const TextTable::Row &row : section.rows) {
-            html += QStringLiteral("<tr><td style='padding-right:12px'>%1</td><td>%2</td></tr>")
-                        .arg(text(row.what).toHtmlEscaped(), text(row.meaning).toHtmlEscaped());
+        for (const TextTable::Row &each : section.rows) {
+            html += row.arg(QString::number(scaled(12, percent)), text(each.what).toHtmlEscaped(),
+                text(each.meaning).toHtmlEscaped());
         }
     }
     return html + QStringLiteral("</table>");
 }
 
 TTextWindow::TTextWindow(QWidget *parent, const QString &title, const TextTable &table)
-    : QDialog(parent)
+    : QDialog(parent), m_table(table), m_label(new QLabel(html(table), this))
 {
     setWindowTitle(title);
     setModal(false);
     QFont font = this->font();
-    font.setPixelSize(13);
+    font.setPixelSize(textSize);
     setFont(font);
-    auto *label = new QLabel(html(table), this);
-    label->setTextFormat(Qt::RichText);
+    m_label->setTextFormat(Qt::RichText);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
+    layout->addWidget(m_label);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_margins = layout->contentsMargins();
+}
+
+void TTextWindow::setZoomPercent(int percent)
+{
+    if (percent == m_percent || percent <= 0)
+        return;
+    m_percent = percent;
+    QFont font = this->font();
+    if (percent == 100)
+        font.setPixelSize(textSize);
+    else // the exact multiple, not rounded to whole pixels: 16.25 px at 125 %
+        font.setPointSizeF(textSize * percent / 100.0 * 72.0 / logicalDpiY());
+    setFont(font);
+    m_label->setText(html(m_table, percent));
+    layout()->setContentsMargins(scaled(m_margins.left(), percent),
+        scaled(m_margins.top(), percent), scaled(m_margins.right(), percent),
+        scaled(m_margins.bottom(), percent));
 }
 
 } // namespace qt
@@ -69,4 +102,9 @@ bool ::TTextWindow::isOpen() const
 void ::TTextWindow::close()
 {
     qt::native<QDialog>(*this)->close();
+}
+
+void ::TTextWindow::setZoomPercent(int percent)
+{
+    qt::native<qt::TTextWindow>(*this)->setZoomPercent(percent);
 }

@@ -9,7 +9,6 @@
 #include <QGraphicsView>
 #include <QLayout>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 #include <QWheelEvent>
 
@@ -61,6 +60,20 @@ TZoom::TZoom(TForm &form) : QObject(&form), m_form(form)
     // A wheel turn goes to the widget under the mouse (the slider takes it for itself), so
     // Ctrl+wheel is caught before any widget of the form sees it.
     qApp->installEventFilter(this);
+    connect(&m_form, &TForm::componentFocused, this, &TZoom::bringIntoView);
+}
+
+void TZoom::bringIntoView(QWidget *component)
+{
+    if (!m_proxy || !m_view->isVisible())
+        return;
+    // As the window's own scroll area does at 100 %: the control and a margin around it, as
+    // much of the margin as the view has room for (a tall slider at 300 % on a small screen).
+    const QRectF area = m_proxy->mapRectToScene(m_proxy->subWidgetRect(component));
+    const QSize shown = m_view->mapFromScene(area).boundingRect().size();
+    const QSize room = m_view->viewport()->size();
+    m_view->ensureVisible(area, std::clamp((room.width() - shown.width()) / 2, 0, 50),
+        std::clamp((room.height() - shown.height()) / 2, 0, 50));
 }
 
 QGraphicsView *TZoom::view() const
@@ -87,14 +100,14 @@ void TZoom::setPercent(int percent)
     if (percent == m_percent
         || std::find(std::begin(steps), std::end(steps), percent) == std::end(steps))
         return;
-    const int before = m_percent;
     m_percent = percent;
-    m_form.setZoomPercent(percent);
     if (percent == 100)
         showUnscaled();
     else
         showScaled(percent / 100.0);
-    resizeWindow(before, percent);
+    // The window's size follows, in the form's one rule for logical and device sizes.
+    m_form.setZoomPercent(percent);
+    emit percentChanged(percent);
 }
 
 void TZoom::showScaled(double factor)
@@ -121,8 +134,17 @@ void TZoom::showScaled(double factor)
     if (!m_proxy) {
         QPointer<QWidget> focus = focusInClientArea();
         scrollArea->takeWidget();
+        // On its own in the scene the client area would take the application's font and
+        // colours; the readouts and the labels are drawn in the window's, as at 100 %.
+        client->setFont(m_form.font());
+        client->setPalette(m_form.palette());
         m_proxy = new ClientProxy;
         m_proxy->setWidget(client);
+        // A window remembers whether its focus last moved by the keyboard, and the style
+        // outlines the focused control only then: the client area, a window of its own in
+        // the view, takes this over from the window it leaves, and gives it back.
+        client->setAttribute(
+            Qt::WA_KeyboardFocusChange, m_form.testAttribute(Qt::WA_KeyboardFocusChange));
         m_scene->addItem(m_proxy);
         connect(m_proxy, &QGraphicsWidget::geometryChanged, m_scene,
             [this] { m_scene->setSceneRect(m_proxy->geometry()); });
@@ -130,8 +152,9 @@ void TZoom::showScaled(double factor)
         scrollArea->hide();
         m_view->show();
         m_view->setFocus(Qt::OtherFocusReason);
+        // Not a move of the focus: the view starts at the top left corner.
         if (focus)
-            focus->setFocus(Qt::OtherFocusReason);
+            focus->setFocus(Qt::NoFocusReason);
     }
     m_view->setTransform(QTransform::fromScale(factor, factor));
 }
@@ -147,12 +170,18 @@ void TZoom::showUnscaled()
     m_scene->removeItem(m_proxy);
     delete m_proxy;
     m_proxy = nullptr;
+    // Back in the window, the client area takes the window's font and colours again.
+    client->setFont(QFont());
+    client->setPalette(QPalette());
+    m_form.setAttribute(
+        Qt::WA_KeyboardFocusChange, client->testAttribute(Qt::WA_KeyboardFocusChange));
+    client->setAttribute(Qt::WA_KeyboardFocusChange, false);
     scrollArea->setWidget(client);
     client->show();
     m_view->hide();
     scrollArea->show();
     if (focus)
-        focus->setFocus(Qt::OtherFocusReason);
+        focus->setFocus(Qt::NoFocusReason);
 }
 
 QWidget *TZoom::focusInClientArea() const
@@ -165,36 +194,6 @@ QWidget *TZoom::focusInClientArea() const
         return focus;
     focus = client->focusWidget();
     return focus && client->isAncestorOf(focus) ? focus : nullptr;
-}
-
-void TZoom::resizeWindow(int from, int to)
-{
-    // A maximised or full-screen window keeps its size; so does one not yet shown.
-    if (m_form.windowState() != Qt::WindowNoState || !m_form.isVisible())
-        return;
-    // The outer size, frame included, grows with the zoom, so that divided by the zoom it
-    // is the logical outer size again (808 px at every step).
-    const QRect frame = m_form.frameGeometry();
-    const QSize margins = frame.size() - m_form.size();
-    // Unless the user has resized the window since the last zoom, the outer size at 100 % is
-    // the one from before: at a large zoom the screen may have cut the window short.
-    if (m_unzoomedOuterSize.isEmpty() || m_form.size() != m_sizeGiven)
-        m_unzoomedOuterSize = frame.size() * 100 / from;
-    QSize size = m_unzoomedOuterSize * to / 100 - margins;
-    QPoint topLeft = frame.topLeft();
-    if (const QScreen *screen = m_form.screen()) {
-        const QRect available = screen->availableGeometry();
-        size = size.boundedTo(available.size() - margins);
-        // Kept on the screen: moved back left or up where it would reach beyond.
-        topLeft.setX(std::max(available.left(),
-            std::min(topLeft.x(), available.right() + 1 - size.width() - margins.width())));
-        topLeft.setY(std::max(available.top(),
-            std::min(topLeft.y(), available.bottom() + 1 - size.height() - margins.height())));
-    }
-    m_form.resize(size);
-    m_sizeGiven = size;
-    if (topLeft != frame.topLeft())
-        m_form.move(topLeft);
 }
 
 bool TZoom::eventFilter(QObject *watched, QEvent *event)
@@ -226,6 +225,11 @@ TZoom::TZoom(TForm &form)
     : TComponent(qt::nativeOf(new qt::TZoom(*qt::native<qt::TForm>(form))))
 {
     form.adopt(this);
+    qt::TZoom *zoom = qt::native<qt::TZoom>(*this);
+    QObject::connect(zoom, &qt::TZoom::percentChanged, zoom, [this](int percent) {
+        if (OnChange)
+            OnChange(percent);
+    });
 }
 
 int TZoom::percent() const

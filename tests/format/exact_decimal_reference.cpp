@@ -1,9 +1,9 @@
 #include "exact_decimal_reference.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -101,7 +101,9 @@ ExactDecimal exactDecimal(double value)
 {
     if (!std::isfinite(value))
         throw std::invalid_argument("exactDecimal needs a finite value");
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    // Copied, not bit_cast: the libc++ of the WebAssembly build has no std::bit_cast.
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
     const int biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
     const uint64_t fraction = bits & ((uint64_t { 1 } << 52) - 1);
     if (biasedExponent == 0 && fraction == 0)

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -153,7 +153,9 @@ private:
     double anyFiniteDouble()
     {
         for (;;) {
-            const double value = std::bit_cast<double>(m_random());
+            const uint64_t bits = m_random();
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
             if (std::isfinite(value))
                 return value;
         }

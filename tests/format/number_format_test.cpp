@@ -174,7 +174,10 @@ TEST(NumberFormat, IgnoresTheCLocale)
 
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 1.5);
-    ASSERT_STREQ(printed, "1,5") << "the German locale did not take effect";
+    // A C library may accept the name yet have no data for it (emscripten's): nothing to
+    // ignore then.
+    if (std::string(printed) != "1,5")
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is accepted but has no decimal comma here";
 
     EXPECT_EQ(formatGeneral(12.3, "."), "12.3");
     EXPECT_EQ(formatGeneral(-2.5e-7, "."), "-2.5E-7");

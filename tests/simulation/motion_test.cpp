@@ -1,3 +1,4 @@
+#include "exact_dyadic.h"
 #include "extended.h"
 #include "motion_state.h"
 #include "tick.h"
@@ -6,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,27 +199,55 @@ TEST(Tick, WorkedExampleAtOneMetrePerSecondSquared)
     EXPECT_NE(run.state.s, 0.17500000000000002);
 }
 
-/// The same run computed here step by step in long double, as an independent check
-/// of every stored value of a whole run.
+/// 0.1 as the tick holds it: the 64-bit significand nearest to 1/10, 0xCCCCCCCCCCCCCCCD ×
+/// 2^-67 (the test below proves it the nearest).
+Dyadic extendedTenth()
+{
+    return Dyadic::fromParts(false, 0xCCCCCCCCCCCCCCCDu, -67);
+}
+
+TEST(Tick, TheTimeStepIsTheExtendedValueNearestOneTenth)
+{
+    // 10 × c = 2^67 + 2: c × 2^-67 lies 2/10 of its last place above 1/10, within half of it.
+    const uint64_t c = 0xCCCCCCCCCCCCCCCDu;
+    EXPECT_EQ(c >> 63, 1u);
+    EXPECT_TRUE(identical(Dyadic::fromParts(false, c, 0) * Dyadic::fromInteger(10),
+        Dyadic::fromParts(false, 1, 67) + Dyadic::fromInteger(2)));
+    EXPECT_TRUE(identical(extendedTenth(), Dyadic::fromParts(false, c, -67)));
+}
+
+/// The same run computed here step by step with exact dyadic rationals, each operation's
+/// result rounded to 64 bits and each store to 53: an independent check of every stored
+/// value of a whole run that holds on any processor.
 struct Reference {
-    double t = 0, tPrev = 0, v = 0, s = 0;
+    double t = 0, tPrev = 0, dv = 0, v = 0, ds = 0, s = 0;
+
+    static Dyadic of(double value) { return Dyadic::fromDouble(value); }
     void tick(int n, double a)
     {
-        t = static_cast<double>(static_cast<long double>(n - 1) * 0.1L);
-        const double dt = static_cast<double>(static_cast<long double>(t) - tPrev);
-        const double dv = static_cast<double>(static_cast<long double>(a) * dt);
-        v = static_cast<double>(static_cast<long double>(v) + dv);
-        const long double ldt = dt;
-        const double ds = static_cast<double>(
-            static_cast<long double>(v) * ldt + static_cast<long double>(a) * 0.5L * ldt * ldt);
-        s = static_cast<double>(static_cast<long double>(s) + ds);
+        t = (Dyadic::fromInteger(n - 1) * extendedTenth()).extended().toDouble();
+        const double dt = (of(t) - of(tPrev)).extended().toDouble();
+        dv = (of(a) * of(dt)).extended().toDouble();
+        v = (of(v) + of(dv)).extended().toDouble();
+        const Dyadic moved = (of(v) * of(dt)).extended();
+        const Dyadic half = (of(a) * of(0.5)).extended();
+        const Dyadic accelerated = ((half * of(dt)).extended() * of(dt)).extended();
+        ds = (moved + accelerated).extended().toDouble();
+        s = (of(s) + of(ds)).extended().toDouble();
         tPrev = t;
     }
 };
 
-TEST(Tick, WholeRunsMatchAnExtendedReference)
+uint64_t bitsOf(double value)
 {
-    for (int position : { -1, -10, 10, 7 }) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST(Tick, WholeRunsMatchAnExactReference)
+{
+    for (int position = -10; position <= 10; ++position) {
         SCOPED_TRACE(position);
         DrivenRun run(position);
         Reference reference;
@@ -225,12 +256,21 @@ TEST(Tick, WholeRunsMatchAnExtendedReference)
             reference.tick(n, run.state.a);
             ASSERT_EQ(run.state.n, n);
             ASSERT_EQ(run.state.t, n == 1 ? 0.0 : (n - 1) / 10.0) << n;
-            ASSERT_EQ(run.state.v, reference.v) << n;
-            ASSERT_EQ(run.state.s, reference.s) << n;
+            ASSERT_EQ(bitsOf(run.state.t), bitsOf(reference.t)) << n;
+            // Bits, not values: the signs of zeros count too (dv is -0 when a < 0 and dt = 0).
+            ASSERT_EQ(bitsOf(run.state.dv), bitsOf(reference.dv)) << n;
+            ASSERT_EQ(bitsOf(run.state.v), bitsOf(reference.v)) << n;
+            ASSERT_EQ(bitsOf(run.state.ds), bitsOf(reference.ds)) << n;
+            ASSERT_EQ(bitsOf(run.state.s), bitsOf(reference.s)) << n;
         }
         EXPECT_NEAR(run.state.v, -position * 50.0, 1e-9);
         EXPECT_NEAR(run.state.s, -position * 1255.0, 1e-9);
     }
+    // The first tick of a braking run: -0 from a × dt, then +0 for v.
+    DrivenRun braking(3);
+    braking.ticks(1);
+    EXPECT_TRUE(std::signbit(braking.state.dv));
+    EXPECT_FALSE(std::signbit(braking.state.v));
 }
 
 TEST(Tick, TheRunEndsAfterTick501)

@@ -63,6 +63,10 @@ wait_for outer_size 1010x725 || fail "Ctrl+wheel"
 xdotool key ctrl+0
 wait_for outer_size 808x580 || fail "Ctrl+0 after the wheel"
 echo "zoom 125 % and back by Ctrl+Plus, Ctrl+wheel and Ctrl+0"
+# Back at 100 % the window stands where it opened, its frame at -4, -4, a little beyond the
+# screen's edge, where xwd leaves out the columns it cannot see: moved wholly onto the screen.
+xdotool windowmove "$window" 40 40
+sleep 0.3
 
 # A short run at 3 m/s² (slider by the keys, Start by Space), then "Stop" (696, 408).
 xdotool key Tab Up Up Up shift+Tab space
