@@ -31,6 +31,11 @@ namespace qt {
 
 namespace {
 
+// Back from maximised or full screen: how long the window must stand still before the
+// return counts as done, and how often it is put back where it belongs at most.
+constexpr int returnSettleMs = 150;
+constexpr int maxReturnCorrections = 6;
+
 /// A scroll bar of the window's automatic scrolling that keeps the picture of its last
 /// paint and shows it again while nothing that picture depends on has changed. During a
 /// run the bars come and go with nearly every tick while the scenery sticks out of the
@@ -204,6 +209,10 @@ TForm::TForm(QWidget *parent)
     m_scrollArea->viewport()->setAttribute(Qt::WA_StaticContents);
     m_clientArea->installEventFilter(this);
     updateScrollRange();
+    m_returnSettled = new QTimer(this);
+    m_returnSettled->setSingleShot(true);
+    m_returnSettled->setInterval(returnSettleMs);
+    connect(m_returnSettled, &QTimer::timeout, this, &TForm::finishReturnToNormal);
     // The desktop's key for full screen, wherever the focus is in the window.
     auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
     fullScreen->setContext(Qt::WindowShortcut);
@@ -330,28 +339,33 @@ void TForm::noteNormalGeometry()
         return;
     if (m_returningToNormal) {
         // The window manager gives back the size it saved, which belongs to the zoom that was
-        // in force then; a few corrections at most, should it insist on its own. Until the
-        // window is where it belongs and has its normal frame back (a maximised or full-screen
-        // one may be thinner or none), the client area is placed by the normal frame, and
-        // nothing is taken from the frame now shown.
-        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        if (geometry() != zoomedClientGeometry()) {
-            if (m_returnCorrections < 3) {
+        // in force then. Until the window is where it belongs and has stood still with its
+        // normal frame back (a maximised or full-screen one may be thinner or none), the
+        // client area is placed by the normal frame, and nothing is taken from the frame now
+        // shown.
+        // A size that is neither one of the zoom's, nor the one before or during the state
+        // left, is the user's: the return is over, and that size counts.
+        const QRect client = geometry();
+        const bool ours = client == zoomedClientGeometry();
+        const bool stale = givenByZoom(client + m_normalFrame) || client == m_clientBeforeState
+            || client.size() == m_clientInState;
+        if (ours || stale) {
+            if (!ours && m_returnCorrections < maxReturnCorrections) {
                 ++m_returnCorrections;
                 applyZoomedGeometry();
-            } else {
-                m_returningToNormal = false;
             }
-        } else if (frame == m_normalFrame || ++m_returnWaits > 8) {
-            m_returningToNormal = false;
+            m_returnSettled->start();
+            return;
         }
-        return;
+        m_returningToNormal = false;
+        m_returnSettled->stop();
     }
     // The platform's word on the frame: the widget's own copy of it may lag behind for a
     // while after full screen.
     if (windowHandle())
         m_normalFrame = windowHandle()->frameMargins();
     const QRect frame = geometry() + m_normalFrame;
+    m_clientBeforeState = geometry();
     if (m_zoomPercent == 100) {
         m_logicalOuterSize = frame.size();
         m_normalPlace = frame.topLeft();
@@ -362,6 +376,22 @@ void TForm::noteNormalGeometry()
             toLogical(frame.height(), m_zoomPercent));
     if (frame.topLeft() != zoomedPlace(frame.size()))
         m_normalPlace = frame.topLeft();
+}
+
+void TForm::finishReturnToNormal()
+{
+    if (!m_returningToNormal)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (windowState() == Qt::WindowNoState && m_returnCorrections < maxReturnCorrections
+        && (geometry() != zoomedClientGeometry() || frame != m_normalFrame)) {
+        // Still not as it belongs, or the normal frame is not back yet: once more.
+        ++m_returnCorrections;
+        applyZoomedGeometry();
+        m_returnSettled->start();
+        return;
+    }
+    m_returningToNormal = false;
 }
 
 QRect TForm::zoomedClientGeometry() const
@@ -440,12 +470,13 @@ bool TForm::event(QEvent *event)
             && windowState() == Qt::WindowNoState) {
             m_returningToNormal = true;
             m_returnCorrections = 0;
-            m_returnWaits = 0;
         }
         [[fallthrough]];
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
+        if (maximisedOrFullScreen(windowState()))
+            m_clientInState = size();
         // The frame of a window manager is known only after the window is shown.
         applyOuterSize();
         noteNormalGeometry();

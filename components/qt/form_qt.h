@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QTimer>
 #include <QWidget>
 
 class QScrollArea;
@@ -100,6 +101,7 @@ private:
     void settleScrollArea();
     void fitToScreen();
     void applyOuterSize();
+    void finishReturnToNormal();
 
     QScrollArea *m_scrollArea;
     QWidget *m_clientArea;
@@ -117,9 +119,16 @@ private:
     // The frame of the normal window (a maximised or full-screen one may have another).
     QMargins m_normalFrame;
     // Back from maximised or full screen: the size for the zoom now in force is still to come.
+    // A window manager may send its own saved size, and sizes asked for earlier, in any
+    // order and over some time: the return ends only once the window has stood still for
+    // a while, corrected a few times at most should the window manager insist on its own.
     bool m_returningToNormal = false;
     int m_returnCorrections = 0;
-    int m_returnWaits = 0;
+    QTimer *m_returnSettled;
+    // The normal window's client area as it last stood, and its size while maximised or
+    // full screen: what a window manager may still send during the return.
+    QRect m_clientBeforeState;
+    QSize m_clientInState;
     bool m_firstFocusFollowed = false;
     bool m_updatingRange = false;
     int m_alignDisabled = 0;
