@@ -308,7 +308,7 @@ private:
             QApplication::clipboard()->clear();
             m_tools.copyRunTable();
             const QByteArray text = QApplication::clipboard()->text().toUtf8();
-            std::printf("{\"table\":%s}\n", quoted(text.toStdString()).c_str());
+            std::printf("{\"tick\":%d,\"table\":%s}\n", m_tick, quoted(text.toStdString()).c_str());
         } else if (kind == "controls" && a.size() == 1) {
             printControls(m_form, m_tick);
         } else if (kind == "dump" && a.size() == 1) {
