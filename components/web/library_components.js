@@ -206,7 +206,9 @@ mergeInto(LibraryManager.library, {
         web.listen(element, handle, 'keydown', 2, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
-        web.listen(element, handle, 'blur', 12);
+        web.listen(element, handle, 'blur', 12, function (e) {
+          return [Math.max(web.elements.indexOf(e.relatedTarget), 0), 0, 0];
+        });
         break;
       case 5: // a text window: Escape and its close box
         web.listen(element, handle, 'keydown', 2, function (e) {
@@ -222,6 +224,18 @@ mergeInto(LibraryManager.library, {
     element.min = minimum;
     element.max = maximum;
     element.step = 1;
+    // A tick mark at every position, as on the desktop.
+    if (!element.list && element.id) {
+      var marks = document.createElement('datalist');
+      marks.id = element.id + '-marks';
+      for (var value = minimum; value <= maximum; ++value) {
+        var option = document.createElement('option');
+        option.value = value;
+        marks.appendChild(option);
+      }
+      document.body.appendChild(marks);
+      element.setAttribute('list', marks.id);
+    }
     element.value = position;
     element.setAttribute('aria-valuenow', position);
   },
@@ -320,8 +334,19 @@ mergeInto(LibraryManager.library, {
     else document.documentElement.requestFullscreen().catch(function () {});
   },
 
+  // The program ends: the page closes if the browser lets it (a tab the user opened it
+  // won't), else it says so and keeps nothing running.
   web_close: function () {
     window.close();
+    setTimeout(function () {
+      if (window.closed) return;
+      document.body.textContent = '';
+      var note = document.createElement('p');
+      note.style.font = '19px "Liberation Sans", Arial, sans-serif';
+      note.style.margin = '16px';
+      note.textContent = document.title + ' ist beendet. Neu laden startet es wieder.';
+      document.body.appendChild(note);
+    }, 100);
   },
 
   web_copy_text: function (text) {
