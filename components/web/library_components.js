@@ -315,8 +315,10 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(separator, out, size);
   },
 
+  // The page's width as the window's outer width: the viewport's, scroll bar included, which
+  // needs no layout to read.
   web_page_width: function () {
-    return document.documentElement.clientWidth;
+    return window.innerWidth;
   },
 
   web_scroll_bars: function () {
