@@ -76,7 +76,7 @@ for (const state of states) {
     test(`names, roles and values ${state.name}`, async () => {
         const desktop = desktopAfter(state.script);
         const { context, page } = await openPage(chromium.browser);
-        await playInBrowser(page, state.script);
+        await playInBrowser(page, state.script, { record: false });
         const ax = await accessibilityNodes(page, [...desktop.keys()]);
         const valueText = await page.evaluate(() => document.getElementById('Speed').getAttribute('aria-valuetext'));
         await context.close();
@@ -109,6 +109,14 @@ for (const state of states) {
                 if (!node.name.startsWith('Schubkraftregler'))
                     problems.push(`${name} name: ${JSON.stringify(node.name)} does not begin with "Schubkraftregler"`);
                 expect(`${name} aria-valuetext`, valueText, d.valueText);
+                // What the tree itself carries to a screen reader: the acceleration in m/s²,
+                // as its value text or, as the desktop does, in the name after a comma.
+                const heard = [node.properties.valuetext, node.name];
+                if (!heard.includes(d.valueText) && !heard.includes(`Schubkraftregler, ${d.valueText}`))
+                    problems.push(`${name}: the accessibility tree has neither value text`
+                        + ` ${JSON.stringify(d.valueText)} nor the name`
+                        + ` ${JSON.stringify(`Schubkraftregler, ${d.valueText}`)}; value text`
+                        + ` ${JSON.stringify(node.properties.valuetext)}, name ${JSON.stringify(node.name)}`);
                 expect(`${name} range`, [node.properties.valuemin, node.properties.valuemax], [-10, 10]);
                 expect(`${name} orientation`, node.properties.orientation, 'vertical');
                 expect(`${name} value`, node.value, d.position);
@@ -128,7 +136,7 @@ test('readouts announced between runs, not during one', async () => {
     const live = async () => Object.values(await accessibilityNodes(page, readoutIds))
         .map(node => node.properties.live ?? 'off');
     const problems = [];
-    await playInBrowser(page, [['slider', -3], ['click', 'B_Start'], ['ticks', 3]]);
+    await playInBrowser(page, [['slider', -3], ['click', 'B_Start'], ['ticks', 3]], { record: false });
     const running = await live();
     if (running.some(value => value !== 'off'))
         problems.push(`during a run the readouts are live regions: ${JSON.stringify(running)}`);

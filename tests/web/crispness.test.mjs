@@ -23,7 +23,11 @@ function blockProblems(name, shot, logical, covers) {
     if (!Number.isInteger(width) || !Number.isInteger(height))
         return `${name}: a screenshot of ${shot.width} × ${shot.height} device pixels`;
     let broken = 0, wrong = 0, first = '';
-    const at = (x, y) => shot.rgba.subarray((y * shot.width + x) * 4, (y * shot.width + x) * 4 + 3);
+    const at = (x, y) => {
+        const i = (y * shot.width + x) * 4;
+        return (shot.rgba[i] << 16) | (shot.rgba[i + 1] << 8) | shot.rgba[i + 2];
+    };
+    const hex = rgb => `#${rgb.toString(16).padStart(6, '0')}`;
     const covered = (x, y) => covers.some(r =>
         x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height);
     for (let y = 0; y < height; ++y) {
@@ -34,13 +38,13 @@ function blockProblems(name, shot, logical, covers) {
             let uniform = true;
             for (let dy = 0; dy < scale; ++dy)
                 for (let dx = 0; dx < scale; ++dx)
-                    uniform &&= at(x * scale + dx, y * scale + dy).equals(corner);
+                    uniform &&= at(x * scale + dx, y * scale + dy) === corner;
             if (!uniform && broken++ === 0 && !first)
                 first = `block (${x}, ${y}) is not of one colour`;
-            const own = logical.subarray((y * width + x) * 4, (y * width + x) * 4 + 3);
-            if (!own.equals(corner) && wrong++ === 0 && !first)
-                first = `block (${x}, ${y}) is #${corner.toString('hex')}, the canvas's pixel`
-                    + ` #${Buffer.from(own).toString('hex')}`;
+            const i = (y * width + x) * 4;
+            const own = (logical[i] << 16) | (logical[i + 1] << 8) | logical[i + 2];
+            if (own !== corner && wrong++ === 0 && !first)
+                first = `block (${x}, ${y}) is ${hex(corner)}, the canvas's pixel ${hex(own)}`;
         }
     }
     return broken || wrong
@@ -63,7 +67,7 @@ function blendProblems(name, shot, palette) {
 test('graphs and pictures crisp at device pixel ratio 2', async () => {
     const { context, page } = await openPage(chromium.browser, { deviceScaleFactor: scale });
     await playInBrowser(page, [['slider', -5], ['click', 'B_Start'], ['ticks', 80],
-        ['slider', 6], ['ticks', 40]]);
+        ['slider', 6], ['ticks', 40]], { record: false });
     const problems = [];
     assert.equal(await page.evaluate(() => window.devicePixelRatio), scale);
     const pictureIds = ['Baum1', 'Baum2', 'Baum3', 'Baum4', 'Baum5', 'Autorechts', 'Autolinks', 'Auto', 'Baake1'];
@@ -82,7 +86,10 @@ test('graphs and pictures crisp at device pixel ratio 2', async () => {
                     .map(picture => picture.getBoundingClientRect())
                     .map(p => ({ left: p.left - r.left, top: p.top - r.top, width: p.width, height: p.height }));
                 const own = element.getContext('2d').getImageData(0, 0, element.width, element.height).data;
-                return { box, covers, own: Array.from(own) };
+                let binary = '';
+                for (let i = 0; i < own.length; ++i)
+                    binary += String.fromCharCode(own[i]);
+                return { box, covers, own: btoa(binary) };
             }
             // The picture's own pixels, at its own size.
             const canvas = document.createElement('canvas');
@@ -100,7 +107,7 @@ test('graphs and pictures crisp at device pixel ratio 2', async () => {
             continue;
         const shot = decodePng(await page.screenshot({ clip: found.box, type: 'png' }));
         const problem = found.own
-            ? blockProblems(id, shot, Buffer.from(found.own), found.covers)
+            ? blockProblems(id, shot, Buffer.from(found.own, 'base64'), found.covers)
             : blendProblems(id, shot, new Set(found.palette));
         if (problem)
             problems.push(problem);

@@ -109,7 +109,7 @@ export function playOnDesktop(script, locale = language.desktop) {
 
 /// Runs in the page: `count` ticks, and after each the readouts and the graphs'
 /// fingerprints (FNV-1a 32-bit over R,G,B row by row). A pixel that is not opaque is noted.
-function ticksInPage({ count, first }) {
+function ticksInPage({ count, first, record }) {
     const readoutIds = ['L_Zeit', 'L_Beschleunigung', 'L_Geschwindigkeit', 'L_Ort'];
     const graphIds = ['Bild1', 'Bild2', 'Bild3'];
     const fingerprint = id => {
@@ -130,6 +130,8 @@ function ticksInPage({ count, first }) {
     const lines = [];
     for (let k = 0; k < count; ++k) {
         window.bewegungen.tick();
+        if (!record)
+            continue;
         const prints = graphIds.map(fingerprint);
         lines.push({
             tick: first + k,
@@ -164,8 +166,9 @@ export async function copyRunTable(page) {
 }
 
 /// Plays `script` in the page as a user would: the slider through bewegungen.slide, the
-/// buttons by real clicks, the timer by bewegungen.tick(). The same lines as the desktop's.
-export async function playInBrowser(page, script) {
+/// buttons by real clicks, the timer by bewegungen.tick(). The same lines as the desktop's;
+/// with `record` false, ticks are only played, not read.
+export async function playInBrowser(page, script, { record = true } = {}) {
     const lines = [];
     let tick = 0;
     for (const step of script) {
@@ -178,7 +181,7 @@ export async function playInBrowser(page, script) {
             // In chunks, so that no single evaluation runs for long.
             for (let left = argument; left > 0; left -= 100) {
                 const count = Math.min(left, 100);
-                lines.push(...await page.evaluate(ticksInPage, { count, first: tick + 1 }));
+                lines.push(...await page.evaluate(ticksInPage, { count, first: tick + 1, record }));
                 tick += count;
             }
         } else if (kind === 'table') {

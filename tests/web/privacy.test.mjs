@@ -42,7 +42,7 @@ test('no request, no cookie, no storage through a lesson', async () => {
         permissions: ['clipboard-read', 'clipboard-write'],
     });
     await playInBrowser(page, [['slider', -4], ['click', 'B_Start'], ['ticks', 30],
-        ['click', 'B_Stop'], ['table'], ['click', 'B_Start'], ['slider', 3], ['ticks', 20]]);
+        ['click', 'B_Stop'], ['table'], ['click', 'B_Start'], ['slider', 3], ['ticks', 20]], { record: false });
     for (const key of ['F1', 'Escape', 'Control+Shift+KeyC', 'Control+Equal', 'Control+Minus', 'Control+Digit0'])
         await page.keyboard.press(key);
     // Wall time too: whatever the page does on its own timers.

@@ -18,7 +18,7 @@ test('Ctrl+C copies the same table as the desktop after a run with a pause and b
         ['click', 'B_Stop']];
     const desktop = playOnDesktop([...script, ['table']]).at(-1).table;
     const { context, page } = await openPage(chromium.browser, clipboard);
-    await playInBrowser(page, script);
+    await playInBrowser(page, script, { record: false });
     // From wherever the focus is: the key belongs to the whole window.
     await page.focus('#Speed');
     const browser = await copyRunTable(page);
