@@ -61,8 +61,8 @@ async function accessibilityNodes(page, ids) {
 }
 
 /// The desktop's controls after `script`, by name.
-function desktopAfter(script) {
-    const lines = playOnDesktop([...script, ['controls']]);
+async function desktopAfter(script) {
+    const lines = await playOnDesktop([...script, ['controls']]);
     return new Map(lines.at(-1).controls.map(c => [c.name, c]));
 }
 
@@ -74,7 +74,7 @@ const states = [
 
 for (const state of states) {
     test(`names, roles and values ${state.name}`, async () => {
-        const desktop = desktopAfter(state.script);
+        const desktop = await desktopAfter(state.script);
         const { context, page } = await openPage(chromium.browser);
         await playInBrowser(page, state.script, { record: false });
         const ax = await accessibilityNodes(page, [...desktop.keys()]);

@@ -7,8 +7,9 @@
 //   RUN_EXPORT         the desktop exporter, build/tools/run_export/run_export
 //   WEB_TEST_MODULES   the node_modules folder that holds playwright-core
 //   CHROMIUM           the browser (default /usr/bin/chromium)
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { promisify } from 'node:util';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -77,29 +78,33 @@ export async function openPage(browser, options = {}) {
 }
 
 /// The desktop window's answer to `run_export args...`: its JSON lines, parsed.
-function runExport(args, locale = language.desktop) {
-    const output = execFileSync(runExportPath, args, {
-        encoding: 'utf8',
-        maxBuffer: 1 << 30,
-        env: { ...process.env, LC_ALL: locale, QT_QPA_PLATFORM: 'offscreen' },
-        // Qt's notes on standard error are no news here; a failure carries them.
-        stdio: ['ignore', 'pipe', 'pipe'],
-    });
+async function runExport(args, locale = language.desktop) {
+    let output;
+    try {
+        ({ stdout: output } = await promisify(execFile)(runExportPath, args, {
+            encoding: 'utf8',
+            maxBuffer: 1 << 30,
+            env: { ...process.env, LC_ALL: locale, QT_QPA_PLATFORM: 'offscreen' },
+        }));
+    } catch (error) {
+        // Qt's notes on standard error are no news when it works; a failure carries them.
+        throw new Error(`run_export ${args.join(' ')} failed: ${error.message}\n${error.stderr ?? ''}`);
+    }
     return output.split('\n').filter(line => line.trim() !== '').map(line => JSON.parse(line));
 }
 
 /// The desktop's controls: [{name, kind, left, top, width, height, visible, caption?, ...}].
-export function desktopLayout() {
-    return runExport(['layout'])[0].controls;
+export async function desktopLayout() {
+    return (await runExport(['layout']))[0].controls;
 }
 
 /// Plays `script` in the desktop window under the locale `locale`; the lines it printed.
-export function playOnDesktop(script, locale = language.desktop) {
+export async function playOnDesktop(script, locale = language.desktop) {
     const folder = mkdtempSync(join(tmpdir(), 'bewegungen-script-'));
     try {
         const file = join(folder, 'script.json');
         writeFileSync(file, JSON.stringify(script));
-        return runExport(['run', file], locale);
+        return await runExport(['run', file], locale);
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }
@@ -115,15 +120,15 @@ function ticksInPage({ count, first, record }) {
     const fingerprint = id => {
         const canvas = document.getElementById(id);
         const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let hash = 0x811c9dc5;
+        // In signed 32 bits until the end: the same bits, and fast.
+        let hash = 0x811c9dc5 | 0;
         let translucent = 0;
         for (let i = 0; i < data.length; i += 4) {
             if (data[i + 3] !== 255)
                 ++translucent;
-            for (let j = 0; j < 3; ++j) {
-                hash ^= data[i + j];
-                hash = Math.imul(hash, 16777619) >>> 0;
-            }
+            hash = Math.imul(hash ^ data[i], 16777619);
+            hash = Math.imul(hash ^ data[i + 1], 16777619);
+            hash = Math.imul(hash ^ data[i + 2], 16777619);
         }
         return { hash: (hash >>> 0).toString(16).padStart(8, '0'), translucent };
     };

@@ -36,7 +36,7 @@ test('a lesson with the keyboard alone, as on the desktop', async () => {
             desktop: [['click', 'B_Stop'], ['click', 'B_Stop']] },
     ];
     const desktopScript = lesson.flatMap(step => [...step.desktop, ['controls']]);
-    const desktopStates = playOnDesktop(desktopScript).filter(line => 'controls' in line);
+    const desktopStates = (await playOnDesktop(desktopScript)).filter(line => 'controls' in line);
 
     const { context, page } = await openPage(chromium.browser);
     const problems = [];

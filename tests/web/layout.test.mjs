@@ -40,7 +40,7 @@ function measure(names) {
 }
 
 test('every control at the desktop place, of its size and visibility', async () => {
-    const desktop = desktopLayout();
+    const desktop = await desktopLayout();
     const { context, page } = await openPage(chromium.browser);
     const browser = await page.evaluate(measure, desktop.map(c => c.name));
     await context.close();

@@ -16,7 +16,7 @@ test('Ctrl+C copies the same table as the desktop after a run with a pause and b
     const script = [['slider', -6], ['click', 'B_Start'], ['ticks', 35], ['click', 'B_Stop'],
         ['ticks', 4], ['slider', 8], ['click', 'B_Start'], ['ticks', 50], ['click', 'B_Stop'],
         ['click', 'B_Stop']];
-    const desktop = playOnDesktop([...script, ['table']]).at(-1).table;
+    const desktop = (await playOnDesktop([...script, ['table']])).at(-1).table;
     const { context, page } = await openPage(chromium.browser, clipboard);
     await playInBrowser(page, script, { record: false });
     // From wherever the focus is: the key belongs to the whole window.

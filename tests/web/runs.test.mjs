@@ -40,13 +40,16 @@ const cases = [
 
 for (const c of cases) {
     test(c.name, async () => {
-        const desktop = playOnDesktop(c.script, c.language?.desktop);
+        // The desktop plays while the browser does.
+        const desktopLines = playOnDesktop(c.script, c.language?.desktop);
+        desktopLines.catch(() => {}); // reported where it is awaited
         const { context, page, errors } = await openPage(chromium.browser, {
             locale: c.language?.browser,
             permissions: ['clipboard-read', 'clipboard-write'],
         });
         const browser = await playInBrowser(page, c.script);
         await context.close();
+        const desktop = await desktopLines;
         const ticks = desktop.filter(line => 'readouts' in line).length;
         assert.ok(ticks > 0, 'the desktop played no tick');
         const found = differences(desktop, browser);
