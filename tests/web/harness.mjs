@@ -49,10 +49,11 @@ export async function launchBrowser() {
 
 /// Opens the page in a new context of `browser` and waits for the program's window.
 /// Returns { context, page, requests }: every URL the page asked for, in order.
-/// options: deviceScaleFactor, locale, permissions, initScript (run before the page's own).
+/// options: viewport, deviceScaleFactor, locale, permissions, initScript (run before the
+/// page's own).
 export async function openPage(browser, options = {}) {
     const context = await browser.newContext({
-        viewport: { width: 1024, height: 768 },
+        viewport: options.viewport ?? { width: 1024, height: 768 },
         deviceScaleFactor: options.deviceScaleFactor ?? 1,
         locale: options.locale ?? language.browser,
         permissions: options.permissions ?? [],
@@ -164,6 +165,59 @@ function dumpInPage() {
     });
 }
 
+/// Runs in the page: each control as the user sees it, relative to the form's corner.
+export function measureControls(names) {
+    const form = document.getElementById('form').getBoundingClientRect();
+    return names.map(name => {
+        const element = document.getElementById(name);
+        if (!element)
+            return { name, missing: true };
+        const shown = !element.hidden && getComputedStyle(element).display !== 'none';
+        const box = element.getBoundingClientRect();
+        return {
+            name,
+            tag: element.tagName,
+            type: element.type ?? null,
+            visible: shown,
+            // A hidden control has no box: its place is what its style says.
+            left: shown ? box.left - form.left : parseFloat(element.style.left),
+            top: shown ? box.top - form.top : parseFloat(element.style.top),
+            width: shown ? box.width : parseFloat(element.style.width),
+            height: shown ? box.height : parseFloat(element.style.height),
+            text: element.textContent,
+            position: element.type === 'range' ? Number(element.value) : null,
+            canvasSize: element.tagName === 'CANVAS' ? [element.width, element.height] : null,
+        };
+    });
+}
+
+/// Where the browser's controls (measureControls) differ from the desktop's (run_export's
+/// "controls"): place, size (but a label's, which depends on the fonts), visibility,
+/// captions and the slider's position. Readable lines; empty when they agree.
+export function controlDifferences(desktop, browser) {
+    const problems = [];
+    desktop.forEach((d, i) => {
+        const b = browser[i];
+        if (!b || b.missing) {
+            problems.push(`${d.name}: no element with this id`);
+            return;
+        }
+        if (b.visible !== d.visible)
+            problems.push(`${d.name}: visible ${b.visible} in the browser, ${d.visible} on the desktop`);
+        const sides = d.kind === 'label' ? ['left', 'top'] : ['left', 'top', 'width', 'height'];
+        for (const side of sides) {
+            if (b[side] !== d[side])
+                problems.push(`${d.name}: ${side} ${b[side]} in the browser, ${d[side]} on the desktop`);
+        }
+        if ((d.kind === 'label' || d.kind === 'button') && b.text !== d.caption)
+            problems.push(`${d.name}: text ${JSON.stringify(b.text)} in the browser,`
+                + ` ${JSON.stringify(d.caption)} on the desktop`);
+        if (d.kind === 'trackbar' && b.position !== d.position)
+            problems.push(`${d.name}: position ${b.position} in the browser, ${d.position} on the desktop`);
+    });
+    return problems;
+}
+
 /// Reads the text Ctrl+C puts on the clipboard: presses it, then reads the clipboard.
 export async function copyRunTable(page) {
     await page.keyboard.press('Control+KeyC');
@@ -191,6 +245,12 @@ export async function playInBrowser(page, script, { record = true } = {}) {
             }
         } else if (kind === 'table') {
             lines.push({ tick, table: await copyRunTable(page) });
+        } else if (kind === 'controls') {
+            const names = ['Bild1', 'L_Zeit', 'L_Beschleunigung', 'L_Geschwindigkeit', 'L_Ort',
+                'Bild3', 'Bild2', 'Baum1', 'Baum2', 'Baum3', 'Baum4', 'Baum5', 'Autorechts',
+                'Autolinks', 'Auto', 'Baake1', 'Label1', 'Label2', 'Label3', 'Label4', 'B_Start',
+                'Speed', 'B_Stop', 'B_Exit'];
+            lines.push({ tick, controls: await page.evaluate(measureControls, names) });
         } else if (kind === 'dump') {
             lines.push({ tick, dump: await page.evaluate(dumpInPage) });
         } else {
@@ -268,6 +328,9 @@ export function differences(desktop, browser, limit = 10) {
                     note(`${graphNames[j]} alpha`, d.tick,
                         `${what} has ${b.dump[j].translucent} pixels with alpha below 255`);
             });
+        } else if ('controls' in d) {
+            for (const problem of controlDifferences(d.controls, b.controls))
+                note(problem.split(':')[0], d.tick, `tick ${d.tick}: ${problem}`);
         } else if ('table' in d) {
             if (d.table !== b.table)
                 note('run table', d.tick, `run table: ${describeTextDifference(d.table, b.table)}`);

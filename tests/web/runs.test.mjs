@@ -1,7 +1,7 @@
 // Whole runs, played as a user would in the browser and through the desktop window's own
 // handlers: the four readouts and the three graphs' fingerprints equal after every tick, the
-// graphs' R,G,B bytes equal where the script dumps them, every pixel opaque, and the run
-// table equal.
+// graphs' R,G,B bytes equal where the script dumps them, every pixel opaque, the run table
+// equal, and where the script asks, every control's place, visibility and caption.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -36,6 +36,17 @@ const cases = [
         script: [['slider', -4], ['click', 'B_Start'], ['ticks', 45], ['slider', 9],
             ['ticks', 80], ['dump'], ['table']],
     },
+    {
+        // The scenery wraps at the page's width as the desktop's at its window's outer width:
+        // a page as wide as that window.
+        name: 'the scenery and the car picture follow the motion',
+        viewport: { width: 808, height: 600 },
+        script: [['slider', -10], ['click', 'B_Start'], ['controls'], ['ticks', 30], ['controls'],
+            ['ticks', 100], ['controls'], ['slider', 10], ['ticks', 60], ['controls'],
+            ['click', 'B_Stop'], ['controls'], ['click', 'B_Start'], ['ticks', 1], ['controls'],
+            ['ticks', 200], ['controls'], ['click', 'B_Stop'], ['click', 'B_Stop'], ['controls'],
+            ['click', 'B_Start'], ['controls'], ['ticks', 2], ['controls']],
+    },
 ];
 
 for (const c of cases) {
@@ -45,6 +56,7 @@ for (const c of cases) {
         desktopLines.catch(() => {}); // reported where it is awaited
         const { context, page, errors } = await openPage(chromium.browser, {
             locale: c.language?.browser,
+            viewport: c.viewport,
             permissions: ['clipboard-read', 'clipboard-write'],
         });
         const browser = await playInBrowser(page, c.script);
