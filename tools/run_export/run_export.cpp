@@ -27,12 +27,12 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -151,11 +151,21 @@ std::string quoted(const std::string &text)
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -207,8 +217,7 @@ std::string fnv1a(const std::vector<unsigned char> &bytes)
 
 std::string base64(const std::vector<unsigned char> &bytes)
 {
-    static const char digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
@@ -237,11 +246,11 @@ std::vector<Control> controls(const TForm1 &form)
         { "L_Geschwindigkeit", form.L_Geschwindigkeit }, { "L_Ort", form.L_Ort },
         { "Bild3", form.Bild3 }, { "Bild2", form.Bild2 }, { "Baum1", form.Baum1 },
         { "Baum2", form.Baum2 }, { "Baum3", form.Baum3 }, { "Baum4", form.Baum4 },
-        { "Baum5", form.Baum5 }, { "Autorechts", form.Autorechts },
-        { "Autolinks", form.Autolinks }, { "Auto", form.Auto }, { "Baake1", form.Baake1 },
-        { "Label1", form.Label1 }, { "Label2", form.Label2 }, { "Label3", form.Label3 },
-        { "Label4", form.Label4 }, { "B_Start", form.B_Start }, { "Speed", form.Speed },
-        { "B_Stop", form.B_Stop }, { "B_Exit", form.B_Exit } };
+        { "Baum5", form.Baum5 }, { "Autorechts", form.Autorechts }, { "Autolinks", form.Autolinks },
+        { "Auto", form.Auto }, { "Baake1", form.Baake1 }, { "Label1", form.Label1 },
+        { "Label2", form.Label2 }, { "Label3", form.Label3 }, { "Label4", form.Label4 },
+        { "B_Start", form.B_Start }, { "Speed", form.Speed }, { "B_Stop", form.B_Stop },
+        { "B_Exit", form.B_Exit } };
 }
 
 /// Every control's name, kind, bounds and visibility, the captions of buttons and labels,
@@ -292,8 +301,8 @@ private:
         const std::string &kind = a[0].string();
         const auto argument = [&](bool number) -> const Value & {
             if (a.size() != 2 || a[1].isNumber() != number)
-                throw std::runtime_error("step \"" + kind + "\" takes one "
-                    + (number ? "number" : "string"));
+                throw std::runtime_error(
+                    "step \"" + kind + "\" takes one " + (number ? "number" : "string"));
             return a[1];
         };
         if (kind == "slider") {
