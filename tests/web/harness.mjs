@@ -9,11 +9,11 @@
 //   CHROMIUM           the browser (default /usr/bin/chromium)
 import { execFile } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { promisify } from 'node:util';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { promisify } from 'node:util';
 
 function required(name) {
     const value = process.env[name];
@@ -48,7 +48,8 @@ export async function launchBrowser() {
 }
 
 /// Opens the page in a new context of `browser` and waits for the program's window.
-/// Returns { context, page, requests }: every URL the page asked for, in order.
+/// Returns { context, page, requests, errors }: every URL the page asked for, in order, and
+/// every error the page's scripts threw.
 /// options: viewport, deviceScaleFactor, locale, permissions, initScript (run before the
 /// page's own).
 export async function openPage(browser, options = {}) {
