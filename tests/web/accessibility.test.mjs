@@ -117,7 +117,9 @@ for (const state of states) {
                 expect(`${name} aria-valuetext`, valueText, d.valueText);
                 expect(`${name} range`, [node.properties.valuemin, node.properties.valuemax], [-10, 10]);
                 expect(`${name} orientation`, node.properties.orientation, 'vertical');
-                expect(`${name} value`, node.value, d.position);
+                // Its number is the acceleration the position sets (+10 at the top), as the
+                // desktop's slider gives a screen reader the negated position.
+                expect(`${name} value`, node.value, -d.position);
             } else if (['Label1', 'Label2', 'Label3'].includes(name)) {
                 expect(`${name} (a mark beside the slider) read`, node.ignored || node.texts.length === 0, true);
             } else if (d.kind === 'label') {

@@ -186,7 +186,8 @@ export function measureControls(names) {
             width: shown ? box.width : parseFloat(element.style.width),
             height: shown ? box.height : parseFloat(element.style.height),
             text: element.textContent,
-            position: element.type === 'range' ? Number(element.value) : null,
+            // The element holds the acceleration, the negated position.
+            position: element.type === 'range' ? -Number(element.value) : null,
             canvasSize: element.tagName === 'CANVAS' ? [element.width, element.height] : null,
         };
     });
