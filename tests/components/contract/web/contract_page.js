@@ -23,15 +23,19 @@ var contractPage = {
   },
 
   settle: async function () {
-    // Pictures still decoding, clipboard writes under way, then two frames drawn.
+    // Pictures still decoding, clipboard writes under way (each may start the next one),
+    // then two frames drawn.
     var pictures = Array.prototype.slice.call(document.images).filter(function (image) {
       return image.src && !image.hidden;
     });
     await Promise.all(pictures.map(function (image) { return image.decode().catch(function () {}); }));
-    var writes = contractPage.clipboardWrites;
-    contractPage.clipboardWrites = [];
-    await Promise.all(writes.map(function (write) { return write.catch(function () {}); }));
     await contractPage.frame();
+    while (contractPage.clipboardWrites.length) {
+      var writes = contractPage.clipboardWrites;
+      contractPage.clipboardWrites = [];
+      await Promise.all(writes.map(function (write) { return write.catch(function () {}); }));
+      await contractPage.frame();
+    }
     await contractPage.frame();
   },
 
