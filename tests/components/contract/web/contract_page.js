@@ -41,6 +41,7 @@ var contractPage = {
 
   show: async function (width, height) {
     if (width > 0 && height > 0) await window['contractViewport'](width, height);
+    if (!document.hasFocus()) window.focus();
     return 1;
   },
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -17,7 +18,9 @@ struct Promise {
 };
 
 const Promise browsersOwn[] = {
-    { "Zoom.*",
+    { "Zoom.InAndOutWalkTheStepsAndStopAtTheEnds",
+        "the zoom is the browser's own (Ctrl+Plus/Minus); TZoom keeps the page at 100 %" },
+    { "Zoom.SetPercentTakesOnlyASteps",
         "the zoom is the browser's own (Ctrl+Plus/Minus); TZoom keeps the page at 100 %" },
     { "FormWithControls.TabVisitsTheControlsInTheOrderGiven",
         "past the last control Tab leaves the page for the browser's own controls before it "
@@ -36,15 +39,22 @@ EM_JS(void, contract_done, (int status), {
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // --contract_all runs them all the same, to see what the browser does there.
+    bool all = false;
+    for (int i = 1; i < argc; ++i)
+        all = all || std::string(argv[i]) == "--contract_all";
     std::string filter = ::testing::GTEST_FLAG(filter);
     filter += filter.find('-') == std::string::npos ? "-" : ":";
     bool first = true;
     for (const Promise &promise : browsersOwn) {
+        if (all)
+            break;
         std::printf("Not run on the web back end: %s (%s)\n", promise.tests, promise.reason);
         filter += (first ? "" : ":") + std::string(promise.tests);
         first = false;
     }
-    ::testing::GTEST_FLAG(filter) = filter;
+    if (!all)
+        ::testing::GTEST_FLAG(filter) = filter;
     const int status = RUN_ALL_TESTS();
     std::fflush(stdout);
     contract_done(status);

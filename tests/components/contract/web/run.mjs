@@ -114,8 +114,12 @@ try {
   let finish;
   const finished = new Promise((resolve) => { finish = resolve; });
   await page.exposeFunction('contractDone', (code) => finish(code));
-  await page.exposeFunction('contractViewport',
-    (width, height) => page.setViewportSize({ width, height }));
+  // Showing a form: the browser's window takes the form's outer size and comes to the
+  // front with the keyboard, as a new window does.
+  await page.exposeFunction('contractViewport', async (width, height) => {
+    await page.setViewportSize({ width, height });
+    await page.bringToFront();
+  });
   await page.exposeFunction('contractMouse', async (kind, x, y) => {
     if (kind === 1) await page.mouse.click(x, y);
     else await page.mouse.move(x, y);
