@@ -18,6 +18,11 @@ var contractPage = {
     return { x: box.left, y: box.top };
   },
 
+  // Whether the element is on the page: laid out, not hidden.
+  shown: function (element) {
+    return !element.hidden && element.getClientRects().length > 0;
+  },
+
   frame: function () {
     return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
   },
@@ -57,7 +62,7 @@ var contractPage = {
   windowCount: function () {
     var count = 1;
     document.querySelectorAll('[role=dialog]').forEach(function (box) {
-      if (!box.hidden && box.offsetParent !== null) ++count;
+      if (contractPage.shown(box)) ++count;
     });
     return count;
   },
@@ -88,8 +93,7 @@ var contractPage = {
   // is): a shown element that does not have the keyboard is given it first.
   key: async function (handle, keys) {
     var element = handle ? web.elements[handle] : null;
-    if (element && document.activeElement !== element && !element.hidden
-        && element.offsetParent !== null)
+    if (element && document.activeElement !== element && contractPage.shown(element))
       element.focus();
     await window['contractKey'](keys);
   },

@@ -15,8 +15,8 @@ import { createRequire } from 'node:module';
 
 const { chromium } = createRequire(join(process.cwd(), 'package.json'))('playwright-core');
 
-const [page_, assets, ...gtestArguments] = process.argv.slice(2);
-if (!page_ || !assets) {
+const [pagePath, assets, ...gtestArguments] = process.argv.slice(2);
+if (!pagePath || !assets) {
   console.error('usage: node run.mjs PAGE ASSETS [--gtest_filter=...]');
   process.exit(2);
 }
@@ -138,12 +138,21 @@ try {
     console.log(`page error: ${error.message}`);
     finish(1);
   });
-  page.on('crash', () => finish(1));
+  page.on('crash', () => {
+    console.log('the page crashed');
+    finish(1);
+  });
+  // A bound for a page that never finishes (a test waiting forever), not a claim on speed.
+  const patience = setTimeout(() => {
+    console.log('the suites did not finish within 10 minutes');
+    finish(1);
+  }, 10 * 60 * 1000);
 
-  const address = pathToFileURL(page_).href
+  const address = pathToFileURL(pagePath).href
     + (gtestArguments.length ? '#' + encodeURIComponent(gtestArguments.join(' ')) : '');
   await page.goto(address);
   status = await finished;
+  clearTimeout(patience);
 } catch (error) {
   console.error(error);
 } finally {
