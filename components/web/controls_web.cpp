@@ -57,6 +57,9 @@ public:
         : NativeComponent(ElementKind::Canvas), surface(width, height, windowBackground)
     {
         web_set_canvas_size(element(), surface.width(), surface.height());
+        // As large as its canvas until placed otherwise.
+        bounds = Rect { 0, 0, surface.width(), surface.height() };
+        placeElement();
         // Its pixels are blocks at any zoom or pixel ratio, never smoothed.
         setStyle("image-rendering", "pixelated");
         setAttribute("role", "img");

@@ -30,6 +30,13 @@ mergeInto(LibraryManager.library, {
       if (event.code === 'NumpadSubtract') return 13;
       return 0;
     },
+    // The clipboard's writes, one after the other.
+    copies: null,
+    copy: function (write) {
+      web.copies = (web.copies || Promise.resolve()).then(write).catch(function () {});
+    },
+    // The scroll range held while the form's components move at once (null: it follows).
+    held: null,
     modifiers: function (event) {
       return (event.ctrlKey || event.metaKey ? 1 : 0) | (event.shiftKey ? 2 : 0)
         | (event.repeat ? 4 : 0);
@@ -327,10 +334,41 @@ mergeInto(LibraryManager.library, {
     return window.innerWidth;
   },
 
+  web_scroll_bars__deps: ['$web'],
   web_scroll_bars: function () {
+    if (web.held) return web.held.bars;
     var root = document.documentElement;
     return (root.scrollWidth > root.clientWidth ? 1 : 0)
       | (root.scrollHeight > root.clientHeight ? 2 : 0);
+  },
+
+  // Holds the page's scroll range as it is now (hold), or lets it follow the form's
+  // components again. Moves made within one turn of the script are laid out once anyway;
+  // only a hold still on when the turn ends needs the form clipped to the range held.
+  web_hold_scroll_range__deps: ['$web', 'web_scroll_bars'],
+  web_hold_scroll_range: function (handle, hold) {
+    var form = web.elements[handle];
+    var root = document.documentElement;
+    if (hold) {
+      var held = { width: root.scrollWidth, height: root.scrollHeight,
+        bars: _web_scroll_bars(), clipped: null };
+      web.held = held;
+      queueMicrotask(function () {
+        if (web.held !== held) return;
+        held.clipped = { width: form.style.width, height: form.style.height };
+        form.style.overflow = 'clip';
+        form.style.width = held.width + 'px';
+        form.style.height = held.height + 'px';
+      });
+    } else {
+      var clipped = web.held && web.held.clipped;
+      web.held = null;
+      if (clipped) {
+        form.style.overflow = '';
+        form.style.width = clipped.width;
+        form.style.height = clipped.height;
+      }
+    }
   },
 
   web_set_title: function (text) {
@@ -357,12 +395,17 @@ mergeInto(LibraryManager.library, {
     }, 100);
   },
 
+  // The clipboard takes the copies in the order made: a picture's (its PNG made first) must
+  // not land after a text copied later.
+  web_copy_text__deps: ['$web'],
   web_copy_text: function (text) {
     var value = UTF8ToString(text);
-    if (navigator.clipboard) navigator.clipboard.writeText(value).catch(function () {});
+    if (navigator.clipboard)
+      web.copy(function () { return navigator.clipboard.writeText(value); });
   },
 
   // A picture as R, G, B, A bytes onto the clipboard, as PNG.
+  web_copy_picture__deps: ['$web'],
   web_copy_picture: function (rgba, width, height) {
     var canvas = document.createElement('canvas');
     canvas.width = width;
@@ -371,7 +414,9 @@ mergeInto(LibraryManager.library, {
     canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     if (!navigator.clipboard || typeof ClipboardItem === 'undefined') return;
     var blob = new Promise(function (resolve) { canvas.toBlob(resolve, 'image/png'); });
-    navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(function () {});
+    web.copy(function () {
+      return navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
+    });
   },
 
   // A text window: a title, a table of sections, a close box; handle of the whole.

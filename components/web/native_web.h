@@ -143,6 +143,7 @@ void web_after_paint();
 void web_decimal_separator(char *out, int size);
 int web_page_width();
 int web_scroll_bars();
+void web_hold_scroll_range(int handle, int hold);
 void web_set_title(const char *text);
 void web_toggle_full_screen();
 void web_close();

@@ -148,8 +148,10 @@ public:
             showAt(graph, sampleUnderPointer(a / 256.0, m_source.count()));
             return false;
         case Event::PointerDown:
+            // A paint box takes no keyboard of its own: the browser's default (the focus
+            // leaving the control that has it) is prevented, whether the click pins or not.
             if (c != 0 || !m_source.readable())
-                return false;
+                return true;
             if (!m_pinned)
                 m_returnFocus = web_focused();
             m_pinned = true;
