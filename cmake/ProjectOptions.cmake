@@ -18,8 +18,9 @@ function(bewegungen_warnings target)
     endif()
 endfunction()
 
-# WebAssembly (emscripten): programs run under node from one file each, with the host's
-# files (the plot tests write pictures) and their exit status.
-if(EMSCRIPTEN)
+# WebAssembly (emscripten): the core's programs run under node from one file each, with the
+# host's files (the plot tests write pictures) and their exit status. The browser edition
+# (not the core alone) sets its own options (window/CMakeLists.txt).
+if(EMSCRIPTEN AND BEWEGUNGEN_CORE_ONLY)
     add_link_options(-sSINGLE_FILE=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 endif()

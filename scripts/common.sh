@@ -9,6 +9,8 @@ test_packages=(locales libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl
     x11-apps xclip desktop-file-utils appstream dbus dbus-bin at-spi2-core python3-pyatspi)
 # What scripts/cross_test needs to build and run the core on ARM64 and WebAssembly.
 cross_packages=(libgtest-dev g++-aarch64-linux-gnu qemu-user emscripten nodejs)
+# What scripts/build_web needs to build the browser edition.
+web_packages=(emscripten nodejs)
 
 # install_missing_packages [more packages...]
 install_missing_packages() {

@@ -1,0 +1,175 @@
+// The label, button, picture and paint box over the page's span, button, img and canvas.
+#include "button.h"
+#include "form.h"
+#include "image.h"
+#include "label.h"
+#include "native_web.h"
+#include "paint_box.h"
+
+namespace web {
+
+namespace {
+
+/// The window's background: the button face of the desktop's palette.
+constexpr Colour windowBackground = 0xEFEFEF;
+
+} // namespace
+
+class Label : public NativeComponent {
+public:
+    Label() : NativeComponent(ElementKind::Text)
+    {
+        sizedByContent = true;
+        setAnnounces(true);
+    }
+
+    void setAnnounces(bool announces)
+    {
+        announcesChanges = announces;
+        // A screen reader hears a new caption while the label is live, and reads the caption
+        // whenever asked in any case.
+        setAttribute("aria-live", announces ? "polite" : "off");
+    }
+
+    std::string caption;
+    bool announcesChanges = true;
+};
+
+class Button : public NativeComponent {
+public:
+    Button() : NativeComponent(ElementKind::Button) { web_listen(element(), 1); }
+
+    bool handle(Event event, int, int, int) override
+    {
+        if (event != Event::Click || !visible)
+            return false;
+        if (auto *button = static_cast<TButton *>(face); button && button->OnClick)
+            button->OnClick();
+        return true;
+    }
+
+    std::string caption;
+};
+
+class PaintBox : public NativeComponent {
+public:
+    PaintBox(int width, int height)
+        : NativeComponent(ElementKind::Canvas), surface(width, height, windowBackground)
+    {
+        web_set_canvas_size(element(), surface.width(), surface.height());
+        // Its pixels are blocks at any zoom or pixel ratio, never smoothed.
+        setStyle("image-rendering", "pixelated");
+        setAttribute("role", "img");
+        addCanvas(this);
+        surface.clear();
+    }
+    ~PaintBox() override { removeCanvas(this); }
+
+    void flush() override
+    {
+        const DirtyRect dirty = surface.takeDirtyRect();
+        if (dirty.isEmpty())
+            return;
+        web_put_pixels(element(), surface.bits(), surface.width(), dirty.x, dirty.y, dirty.width,
+            dirty.height);
+    }
+
+    DrawingSurface surface;
+};
+
+} // namespace web
+
+TLabel::TLabel(TForm &owner, std::string_view caption) : TControl(new web::Label)
+{
+    owner.adopt(this);
+    setCaption(caption);
+}
+
+std::string TLabel::caption() const
+{
+    return web::native<web::Label>(*this)->caption;
+}
+
+void TLabel::setCaption(std::string_view caption)
+{
+    web::Label *label = web::native<web::Label>(*this);
+    if (label->caption == caption)
+        return;
+    label->caption = caption;
+    web_set_text(label->element(), label->caption.c_str());
+}
+
+void TLabel::setColor(Colour colour)
+{
+    native()->setStyle("background-color", web::cssColour(colour));
+}
+
+bool TLabel::announcesChanges() const
+{
+    return web::native<web::Label>(*this)->announcesChanges;
+}
+
+void TLabel::setAnnouncesChanges(bool announces)
+{
+    web::native<web::Label>(*this)->setAnnounces(announces);
+}
+
+void TLabel::setDecorative(bool decorative)
+{
+    if (decorative)
+        native()->setAttribute("aria-hidden", "true");
+    else
+        native()->removeAttribute("aria-hidden");
+}
+
+TButton::TButton(TForm &owner, std::string_view caption) : TControl(new web::Button)
+{
+    owner.adopt(this);
+    setCaption(caption);
+}
+
+std::string TButton::caption() const
+{
+    return web::native<web::Button>(*this)->caption;
+}
+
+void TButton::setCaption(std::string_view caption)
+{
+    web::Button *button = web::native<web::Button>(*this);
+    button->caption = caption;
+    web_set_text(button->element(), button->caption.c_str());
+}
+
+void TButton::click()
+{
+    // A hidden button takes no clicks, not even from the program.
+    native()->handle(web::Event::Click, 0, 0, 0);
+}
+
+TImage::TImage(TForm &owner, std::string_view pictureName) : TControl(new NativeComponent(web::ElementKind::Picture))
+{
+    owner.adopt(this);
+    native()->setStyle("image-rendering", "pixelated");
+    web_set_picture(native()->element(), std::string(pictureName).c_str());
+}
+
+TPaintBox::TPaintBox(TForm &owner, int width, int height)
+    : TControl(new web::PaintBox(width, height))
+{
+    owner.adopt(this);
+}
+
+DrawingSurface &TPaintBox::canvas()
+{
+    return web::native<web::PaintBox>(*this)->surface;
+}
+
+const DrawingSurface &TPaintBox::canvas() const
+{
+    return web::native<web::PaintBox>(*this)->surface;
+}
+
+void TPaintBox::erase()
+{
+    canvas().clear();
+}

@@ -1,0 +1,173 @@
+// The form over the page: the page is the window, its client area the element #form.
+#include "form.h"
+#include "native_web.h"
+#include "paint_box.h"
+#include "regional_settings.h"
+
+#include <utility>
+#include <vector>
+
+namespace web {
+
+namespace {
+
+/// The browser zooms the page itself with these keys; the program hears them, but the
+/// browser's zoom is not held back.
+bool browserOwns(KeyCombination keys)
+{
+    return keys.control && !keys.shift
+        && (keys.key == Key::Plus || keys.key == Key::Equal || keys.key == Key::Minus
+            || keys.key == Key::Digit0);
+}
+
+} // namespace
+
+class Form : public NativeComponent {
+public:
+    Form() : NativeComponent(ElementKind::Page) { web_listen(element(), 3); }
+
+    bool handle(Event event, int a, int b, int) override
+    {
+        switch (event) {
+        case Event::KeyDown: {
+            const KeyCombination keys = keyCombination(a, b);
+            for (const auto &[combination, action] : shortcuts) {
+                if (combination == keys) {
+                    action();
+                    return !browserOwns(keys);
+                }
+            }
+            return false;
+        }
+        case Event::Visibility:
+            holdTimers(a == 0);
+            return false;
+        case Event::LanguageChange:
+            reloadRegionalSettings();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    std::string caption;
+    std::vector<std::pair<KeyCombination, std::function<void()>>> shortcuts;
+};
+
+} // namespace web
+
+TForm::TForm() : TControl(new web::Form)
+{
+    native()->face = this;
+    // The browser's own key for full screen, wherever the focus is.
+    addShortcut(KeyCombination { Key::F11 }, [] { web_toggle_full_screen(); });
+}
+
+TForm::~TForm()
+{
+    // Last made, first gone: a component may refer to those made before it.
+    while (!m_components.empty()) {
+        NativeComponent *element = m_components.back()->native();
+        m_components.pop_back();
+        delete element;
+    }
+    delete native();
+}
+
+std::string TForm::caption() const
+{
+    return web::native<web::Form>(*this)->caption;
+}
+
+void TForm::setCaption(std::string_view caption)
+{
+    web::native<web::Form>(*this)->caption = caption;
+    web_set_title(std::string(caption).c_str());
+}
+
+void TForm::setIcon(std::string_view pictureName)
+{
+    web_set_picture(native()->element(), std::string(pictureName).c_str());
+}
+
+void TForm::setTextColour(Colour colour)
+{
+    native()->setStyle("color", web::cssColour(colour));
+}
+
+void TForm::setOuterBounds(int left, int top, int width, int height)
+{
+    // The page stands where the browser puts it; it takes the window's size.
+    native()->bounds = Rect { left, top, width, height };
+    native()->setStyle("width", std::to_string(width) + "px");
+    native()->setStyle("height", std::to_string(height) + "px");
+}
+
+int TForm::outerWidth() const
+{
+    return web_page_width();
+}
+
+void TForm::toggleFullScreen()
+{
+    web_toggle_full_screen();
+}
+
+void TForm::repaintAll()
+{
+    for (const std::unique_ptr<TComponent> &component : m_components) {
+        if (auto *paintBox = dynamic_cast<TPaintBox *>(component.get()))
+            paintBox->erase();
+    }
+}
+
+void TForm::disableAlign() { }
+
+void TForm::enableAlign() { }
+
+bool TForm::horizontalScrollBarShown() const
+{
+    return (web_scroll_bars() & 1) != 0;
+}
+
+bool TForm::verticalScrollBarShown() const
+{
+    return (web_scroll_bars() & 2) != 0;
+}
+
+void TForm::setTabOrder(std::initializer_list<TControl *> controls)
+{
+    int index = 0;
+    for (TControl *control : controls)
+        control->native()->setAttribute("tabindex", std::to_string(++index));
+}
+
+TControl *TForm::focusedControl() const
+{
+    NativeComponent *component = web::componentOf(web_focused());
+    if (!component || component == native())
+        return nullptr;
+    for (const std::unique_ptr<TComponent> &owned : m_components) {
+        if (owned.get() == component->face)
+            return dynamic_cast<TControl *>(owned.get());
+    }
+    return nullptr;
+}
+
+void TForm::addShortcut(KeyCombination keys, std::function<void()> action)
+{
+    web::native<web::Form>(*this)->shortcuts.emplace_back(keys, std::move(action));
+}
+
+void TForm::activate() { }
+
+void TForm::close()
+{
+    web_close();
+}
+
+void TForm::adopt(TComponent *component)
+{
+    component->native()->face = component;
+    m_components.emplace_back(component);
+}

@@ -1,0 +1,384 @@
+// The page's side of the web back end: the elements behind the components, kept in a table
+// by handle, and the browser's events passed on to the program as small numbers
+// (`_web_event`). Handles start at 1; 0 stands for the page itself.
+mergeInto(LibraryManager.library, {
+  $web__postset: 'web.init();',
+  $web: {
+    elements: [null],
+    // The keys the program names (components/keys.h, in its order), from a key event.
+    keyOf: function (event) {
+      switch (event.key) {
+        case 'ArrowLeft': return 1;
+        case 'ArrowRight': return 2;
+        case 'ArrowUp': return 3;
+        case 'ArrowDown': return 4;
+        case 'Home': return 5;
+        case 'End': return 6;
+        case 'PageUp': return 7;
+        case 'PageDown': return 8;
+        case 'Escape': return 9;
+        case 'Tab': return 10;
+        case '+': return 11;
+        case '=': return 12;
+        case '-': return 13;
+        case 'F1': return 16;
+        case 'F11': return 17;
+      }
+      if (event.code === 'Digit0' || event.code === 'Numpad0' || event.key === '0') return 14;
+      if (event.code === 'KeyC' || event.key === 'c' || event.key === 'C') return 15;
+      if (event.code === 'NumpadAdd') return 11;
+      if (event.code === 'NumpadSubtract') return 13;
+      return 0;
+    },
+    modifiers: function (event) {
+      return (event.ctrlKey || event.metaKey ? 1 : 0) | (event.shiftKey ? 2 : 0)
+        | (event.repeat ? 4 : 0);
+    },
+    // Event numbers, as components/web/native_web.h names them.
+    send: function (handle, type, a, b, c) {
+      return Module['_web_event'](handle, type, a | 0, b | 0, c | 0);
+    },
+    listen: function (element, handle, name, type, make) {
+      element.addEventListener(name, function (event) {
+        var args = make ? make(event) : [0, 0, 0];
+        if (web.send(handle, type, args[0], args[1], args[2])) {
+          event.preventDefault();
+          event.stopPropagation();
+        }
+      });
+    },
+    init: function () {
+      if (typeof document === 'undefined') return;
+      var hook = {
+        ready: false,
+        manualTime: function (on) { Module['_web_set_manual_time'](on ? 1 : 0); },
+        tick: function () { Module['_web_tick_timers'](); },
+        times: [],
+        recordTimes: function (on) {
+          hook.times = [];
+          Module['_web_set_record_times'](on ? 1 : 0);
+        },
+        slide: function (name, position) {
+          var element = document.getElementById(name);
+          if (!element) throw new Error('no control ' + name);
+          web.send(web.elements.indexOf(element), 20, position, 0, 0);
+        },
+      };
+      window['bewegungen'] = hook;
+    },
+  },
+
+  web_create__deps: ['$web'],
+  web_create: function (kind) {
+    var element;
+    switch (kind) {
+      case 0: element = document.getElementById('form'); break;
+      case 1: element = document.createElement('canvas'); break;
+      case 2: element = document.createElement('span'); break;
+      case 3: element = document.createElement('img'); element.draggable = false; break;
+      case 4: element = document.createElement('button'); element.type = 'button'; break;
+      case 5:
+        element = document.createElement('input');
+        element.type = 'range';
+        break;
+      case 6: case 7: element = document.createElement('div'); break;
+    }
+    var form = document.getElementById('form');
+    if (kind !== 0) {
+      element.style.position = 'absolute';
+      (kind === 7 ? document.body : form).appendChild(element);
+    }
+    web.elements.push(element);
+    return web.elements.length - 1;
+  },
+
+  web_destroy__deps: ['$web'],
+  web_destroy: function (handle) {
+    var element = web.elements[handle];
+    if (element && element.id !== 'form' && element.parentNode)
+      element.parentNode.removeChild(element);
+    web.elements[handle] = null;
+  },
+
+  web_set_id__deps: ['$web'],
+  web_set_id: function (handle, name) {
+    var element = web.elements[handle];
+    if (element.id !== 'form') element.id = UTF8ToString(name);
+  },
+
+  web_set_bounds__deps: ['$web'],
+  web_set_bounds: function (handle, left, top, width, height, sized) {
+    var style = web.elements[handle].style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    if (sized) {
+      style.width = width + 'px';
+      style.height = height + 'px';
+    }
+  },
+
+  // The size the element takes on the page (a label's text), as width * 65536 + height.
+  web_measure__deps: ['$web'],
+  web_measure: function (handle) {
+    var element = web.elements[handle];
+    if (element.hidden) {
+      element.hidden = false;
+      var size = element.offsetWidth * 65536 + element.offsetHeight;
+      element.hidden = true;
+      return size;
+    }
+    return element.offsetWidth * 65536 + element.offsetHeight;
+  },
+
+  web_set_text__deps: ['$web'],
+  web_set_text: function (handle, text) {
+    web.elements[handle].textContent = UTF8ToString(text);
+  },
+
+  web_set_visible__deps: ['$web'],
+  web_set_visible: function (handle, visible) {
+    web.elements[handle].hidden = !visible;
+  },
+
+  web_set_style__deps: ['$web'],
+  web_set_style: function (handle, property, value) {
+    web.elements[handle].style.setProperty(UTF8ToString(property), UTF8ToString(value));
+  },
+
+  web_set_attribute__deps: ['$web'],
+  web_set_attribute: function (handle, name, value) {
+    var element = handle ? web.elements[handle] : document.documentElement;
+    if (value) element.setAttribute(UTF8ToString(name), UTF8ToString(value));
+    else element.removeAttribute(UTF8ToString(name));
+  },
+
+  web_focus__deps: ['$web'],
+  web_focus: function (handle) {
+    web.elements[handle].focus({ preventScroll: false });
+  },
+
+  web_focused__deps: ['$web'],
+  web_focused: function () {
+    var index = web.elements.indexOf(document.activeElement);
+    return index < 0 ? 0 : index;
+  },
+
+  web_listen__deps: ['$web'],
+  web_listen: function (handle, what) {
+    var element = web.elements[handle];
+    switch (what) {
+      case 1: // a button
+        web.listen(element, handle, 'click', 1);
+        break;
+      case 2: // a track bar: keys, dragging, the wheel
+        web.listen(element, handle, 'keydown', 2, function (e) {
+          return [web.keyOf(e), web.modifiers(e), 0];
+        });
+        web.listen(element, handle, 'keyup', 3, function (e) {
+          return [web.keyOf(e), web.modifiers(e), 0];
+        });
+        web.listen(element, handle, 'input', 4, function () { return [+element.value, 0, 0]; });
+        web.listen(element, handle, 'change', 5, function () { return [+element.value, 0, 0]; });
+        web.listen(element, handle, 'wheel', 6, function (e) {
+          return [e.deltaY < 0 ? -1 : e.deltaY > 0 ? 1 : 0, 0, 0];
+        });
+        break;
+      case 3: // the page: shortcuts, and whether it can be seen
+        web.listen(document, handle, 'keydown', 2, function (e) {
+          return [web.keyOf(e), web.modifiers(e), 0];
+        });
+        document.addEventListener('visibilitychange', function () {
+          web.send(handle, 7, document.hidden ? 0 : 1, 0, 0);
+        });
+        window.addEventListener('languagechange', function () { web.send(handle, 8, 0, 0, 0); });
+        break;
+      case 4: // a graph: the pointer and, once pinned, the keys
+        var at = function (e) {
+          var box = element.getBoundingClientRect();
+          var scale = box.width > 0 ? element.offsetWidth / box.width : 1;
+          // In 1/256 of a logical pixel: the pointer may lie between logical pixels.
+          return [Math.floor((e.clientX - box.left) * scale * 256),
+            Math.floor((e.clientY - box.top) * scale * 256), e.button];
+        };
+        web.listen(element, handle, 'mousemove', 9, at);
+        web.listen(element, handle, 'mousedown', 10, at);
+        web.listen(element, handle, 'mouseleave', 11);
+        web.listen(element, handle, 'keydown', 2, function (e) {
+          return [web.keyOf(e), web.modifiers(e), 0];
+        });
+        web.listen(element, handle, 'blur', 12);
+        break;
+      case 5: // a text window: Escape and its close box
+        web.listen(element, handle, 'keydown', 2, function (e) {
+          return [web.keyOf(e), web.modifiers(e), 0];
+        });
+        break;
+    }
+  },
+
+  web_set_range__deps: ['$web'],
+  web_set_range: function (handle, minimum, maximum, position) {
+    var element = web.elements[handle];
+    element.min = minimum;
+    element.max = maximum;
+    element.step = 1;
+    element.value = position;
+    element.setAttribute('aria-valuenow', position);
+  },
+
+  web_set_picture__deps: ['$web'],
+  web_set_picture: function (handle, name) {
+    var element = web.elements[handle];
+    var url = bewegungenPictures[UTF8ToString(name)];
+    if (element.tagName === 'IMG') {
+      element.src = url;
+    } else {
+      var link = document.querySelector('link[rel=icon]') || document.createElement('link');
+      link.rel = 'icon';
+      link.href = url;
+      document.head.appendChild(link);
+    }
+  },
+
+  web_set_canvas_size__deps: ['$web'],
+  web_set_canvas_size: function (handle, width, height) {
+    var canvas = web.elements[handle];
+    canvas.width = width;
+    canvas.height = height;
+  },
+
+  // Pixels as the program keeps them (0xFFRRGGBB, little-endian: B, G, R, A) into a canvas.
+  web_put_pixels__deps: ['$web'],
+  web_put_pixels: function (handle, pixels, stride, x, y, width, height) {
+    var canvas = web.elements[handle];
+    var context = canvas.getContext('2d');
+    var image = context.createImageData(width, height);
+    var out = image.data;
+    var i = 0;
+    for (var row = 0; row < height; ++row) {
+      var from = pixels + ((y + row) * stride + x) * 4;
+      for (var column = 0; column < width; ++column, from += 4, i += 4) {
+        out[i] = HEAPU8[from + 2];
+        out[i + 1] = HEAPU8[from + 1];
+        out[i + 2] = HEAPU8[from];
+        out[i + 3] = 255;
+      }
+    }
+    context.putImageData(image, x, y);
+  },
+
+  web_now: function () {
+    return performance.now();
+  },
+
+  web_set_timeout: function (milliseconds, timer) {
+    return setTimeout(function () { Module['_web_timeout'](timer); }, milliseconds);
+  },
+
+  web_clear_timeout: function (id) {
+    clearTimeout(id);
+  },
+
+  web_record_time: function () {
+    if (typeof window !== 'undefined' && window['bewegungen'])
+      window['bewegungen'].times.push(performance.now());
+  },
+
+  web_ready: function () {
+    if (typeof window !== 'undefined' && window['bewegungen'])
+      window['bewegungen'].ready = true;
+  },
+
+  // The decimal separator of the browser's language, written into `out` (UTF-8, NUL-ended).
+  web_decimal_separator: function (out, size) {
+    var separator = '.';
+    try {
+      var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+      for (var i = 0; i < parts.length; ++i)
+        if (parts[i].type === 'decimal') separator = parts[i].value;
+    } catch (e) {
+    }
+    stringToUTF8(separator, out, size);
+  },
+
+  web_page_width: function () {
+    return document.documentElement.clientWidth;
+  },
+
+  web_scroll_bars: function () {
+    var root = document.documentElement;
+    return (root.scrollWidth > root.clientWidth ? 1 : 0)
+      | (root.scrollHeight > root.clientHeight ? 2 : 0);
+  },
+
+  web_set_title: function (text) {
+    document.title = UTF8ToString(text);
+  },
+
+  web_toggle_full_screen: function () {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else document.documentElement.requestFullscreen().catch(function () {});
+  },
+
+  web_close: function () {
+    window.close();
+  },
+
+  web_copy_text: function (text) {
+    var value = UTF8ToString(text);
+    if (navigator.clipboard) navigator.clipboard.writeText(value).catch(function () {});
+  },
+
+  web_copy_picture: function (pixels, width, height) {
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    var image = context.createImageData(width, height);
+    for (var i = 0, from = pixels; i < width * height * 4; i += 4, from += 4) {
+      image.data[i] = HEAPU8[from + 2];
+      image.data[i + 1] = HEAPU8[from + 1];
+      image.data[i + 2] = HEAPU8[from];
+      image.data[i + 3] = 255;
+    }
+    context.putImageData(image, 0, 0);
+    if (!navigator.clipboard || typeof ClipboardItem === 'undefined') return;
+    var blob = new Promise(function (resolve) { canvas.toBlob(resolve, 'image/png'); });
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(function () {});
+  },
+
+  // A text window: a title, a table of sections, a close box; handle of the whole.
+  web_text_window_fill__deps: ['$web'],
+  web_text_window_fill: function (handle, json) {
+    var box = web.elements[handle];
+    var table = JSON.parse(UTF8ToString(json));
+    box.setAttribute('role', 'dialog');
+    box.setAttribute('aria-label', table.title);
+    box.tabIndex = -1;
+    box.className = 'text-window';
+    var head = document.createElement('div');
+    head.className = 'title';
+    head.textContent = table.title;
+    var close = document.createElement('button');
+    close.type = 'button';
+    close.textContent = '\u00D7';
+    close.setAttribute('aria-label', 'Schlie\u00DFen');
+    close.addEventListener('click', function () { web.send(handle, 13, 0, 0, 0); });
+    head.appendChild(close);
+    box.appendChild(head);
+    var grid = document.createElement('table');
+    table.sections.forEach(function (section) {
+      var row = grid.insertRow();
+      var cell = document.createElement('th');
+      cell.colSpan = 2;
+      cell.textContent = section.title;
+      row.appendChild(cell);
+      section.rows.forEach(function (line) {
+        var r = grid.insertRow();
+        r.insertCell().textContent = line[0];
+        r.insertCell().textContent = line[1];
+      });
+    });
+    box.appendChild(grid);
+  },
+});

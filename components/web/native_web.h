@@ -1,0 +1,142 @@
+#pragma once
+
+// How the web back end keeps its page elements behind the components of the face. An
+// element lives in the page's table (library_components.js) under a handle; the browser's
+// events come back as small numbers to the component that owns the handle.
+#include "component.h"
+#include "keys.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace web {
+
+/// What an element is made as.
+enum class ElementKind { Page = 0, Canvas, Text, Picture, Button, Slider, Box, Window };
+
+/// The browser's events, as the page passes them on.
+enum class Event {
+    Click = 1,
+    KeyDown = 2,
+    KeyUp = 3,
+    Input = 4,
+    Change = 5,
+    Wheel = 6,
+    Visibility = 7,
+    LanguageChange = 8,
+    PointerMove = 9,
+    PointerDown = 10,
+    PointerLeave = 11,
+    Blur = 12,
+    CloseBox = 13,
+    Slide = 20,
+};
+
+/// A key event's modifiers, as the page passes them on.
+enum Modifier { Control = 1, Shift = 2, Repeat = 4 };
+
+inline KeyCombination keyCombination(int key, int modifiers)
+{
+    return KeyCombination { static_cast<Key>(key), (modifiers & Control) != 0,
+        (modifiers & Shift) != 0 };
+}
+
+/// Runs after every event the program handled: what was drawn reaches the canvases.
+void afterEvent();
+
+} // namespace web
+
+/// The back end's part of a component: its element on the page (0 for a component without
+/// one: a timer, the zoom) and what the face asks of it.
+class NativeComponent {
+public:
+    explicit NativeComponent(web::ElementKind kind);
+    /// A component without an element.
+    NativeComponent();
+    NativeComponent(const NativeComponent &) = delete;
+    NativeComponent &operator=(const NativeComponent &) = delete;
+    virtual ~NativeComponent();
+
+    int element() const { return m_element; }
+    /// Whether the event was the component's (the page's default for it is then prevented).
+    virtual bool handle(web::Event event, int a, int b, int c);
+    /// Brings what was drawn since the last call to the page (a paint box).
+    virtual void flush() { }
+
+    std::string name;
+    TComponent *face = nullptr;
+    Rect bounds;
+    bool visible = true;
+    /// Who hears the element's events besides the component itself (the graph cursor a
+    /// paint box's).
+    std::function<bool(web::Event event, int a, int b, int c)> listener;
+    /// Whether the element's size follows its content (a label) rather than its bounds.
+    bool sizedByContent = false;
+
+    void setStyle(const char *property, std::string_view value) const;
+    void setAttribute(const char *attribute, std::string_view value) const;
+    void removeAttribute(const char *attribute) const;
+    void placeElement() const;
+
+private:
+    int m_element = 0;
+};
+
+namespace web {
+
+/// Paint boxes announce themselves here, to be flushed after every event.
+void addCanvas(NativeComponent *canvas);
+void removeCanvas(NativeComponent *canvas);
+
+/// While the page is hidden the timers hold; shown again, each starts a fresh period.
+void holdTimers(bool hold);
+
+/// The component behind `handle`, or null.
+NativeComponent *componentOf(int handle);
+
+template<typename T>
+T *native(const TComponent &component)
+{
+    return static_cast<T *>(component.native());
+}
+
+/// CSS text for a colour 0xRRGGBB.
+std::string cssColour(Colour colour);
+
+} // namespace web
+
+extern "C" {
+// The page's functions (library_components.js).
+int web_create(int kind);
+void web_destroy(int handle);
+void web_set_id(int handle, const char *name);
+void web_set_bounds(int handle, int left, int top, int width, int height, int sized);
+int web_measure(int handle);
+void web_set_text(int handle, const char *text);
+void web_set_visible(int handle, int visible);
+void web_set_style(int handle, const char *property, const char *value);
+void web_set_attribute(int handle, const char *name, const char *value);
+void web_focus(int handle);
+int web_focused();
+void web_listen(int handle, int what);
+void web_set_range(int handle, int minimum, int maximum, int position);
+void web_set_picture(int handle, const char *name);
+void web_set_canvas_size(int handle, int width, int height);
+void web_put_pixels(int handle, const void *pixels, int stride, int x, int y, int width,
+    int height);
+double web_now();
+int web_set_timeout(double milliseconds, void *timer);
+void web_clear_timeout(int id);
+void web_record_time();
+void web_ready();
+void web_decimal_separator(char *out, int size);
+int web_page_width();
+int web_scroll_bars();
+void web_set_title(const char *text);
+void web_toggle_full_screen();
+void web_close();
+void web_copy_text(const char *text);
+void web_copy_picture(const void *pixels, int width, int height);
+void web_text_window_fill(int handle, const char *json);
+}
