@@ -5,12 +5,16 @@
 //   node bench/web/web_bench.mjs [options]
 //     --program FILE   the page of the program (build-web/window/bewegungen.html)
 //     --floor FILE     the floor page (bench/web/floor.html)
+//     --variant V      how the floor draws its curves: history (each tick the whole history,
+//                      as the program does, so that the same rectangles reach the canvases)
+//                      or segment (the newest segment only) (history)
 //     --pairs N        pairs of whole runs for the CPU figure, program and floor in turns (3)
 //     --seconds S      length of each of those runs after the click on "Start" (51)
 //     --paints N       page loads of each page for the first paint, in turns (9)
 //     --runs N         back-to-back runs of 501 ticks for the cost of a tick (3)
 //     --accel A        the acceleration of every run, in m/s^2 (3; the slider at -A)
-//     --only LIST      some of: size,paint,cpu,ticks,drift (all)
+//     --only LIST      some of: size,paint,cpu,ticks,drift (all of these), and profile (where
+//                      the time of 501 ticks back to back goes, by function)
 //     --json FILE      every number measured, for the record
 //     --modules DIR    where playwright-core is installed (build-web/bench-web/node_modules)
 //
@@ -32,6 +36,7 @@ function parseOptions(argv) {
     const o = {
         program: path.join(top, 'build-web', 'window', 'bewegungen.html'),
         floor: path.join(here, 'floor.html'),
+        variant: 'history',
         pairs: 3,
         seconds: 51,
         paints: 9,
@@ -61,6 +66,9 @@ const { chromium } = require('playwright-core');
 const chromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const pages = { program: options.program, floor: options.floor };
+// What follows the file's URL when a page is opened: the floor's way of drawing.
+const queries = { [options.program]: '', [options.floor]: options.variant === 'segment' ? '' : '?history' };
+const urlOf = (file) => pathToFileURL(file).href + (queries[file] ?? '');
 const runTicks = 501;
 const period = 100;
 
@@ -120,11 +128,11 @@ function treeCpuMs() {
 async function openPage(browser, file, { isolated = false } = {}) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     const page = await context.newPage();
-    let url = pathToFileURL(file).href;
+    let url = urlOf(file);
     if (isolated) {
         // Served from a made-up secure origin with the headers of cross-origin isolation, so
         // that performance.now() counts in microseconds rather than tenths of a millisecond.
-        url = `https://bench.invalid/${path.basename(file)}`;
+        url = `https://bench.invalid/${path.basename(file)}${queries[file] ?? ''}`;
         const body = fs.readFileSync(file);
         await page.route(url, (route) => route.fulfill({
             status: 200,
@@ -189,7 +197,7 @@ async function measurePaint(browser, file) {
     const page = await context.newPage();
     await page.addInitScript(paintProbe);
     const before = Date.now();
-    await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+    await page.goto(urlOf(file), { waitUntil: 'load' });
     await page.waitForFunction(() => window.__benchPaint && window.__benchPaint.done, null, { timeout: 30000 });
     const r = await page.evaluate(() => {
         const nav = performance.getEntriesByType('navigation')[0];
@@ -302,6 +310,36 @@ async function tickFigures(file) {
         isolated: runs.every((r) => r.isolated), readouts: runs.map((r) => r.readout) };
 }
 
+/// Where a tick's time goes: the JavaScript profiler over a run of 501 ticks back to back,
+/// self time by function (the work of the page that a function asks for synchronously, such
+/// as a layout to measure an element, counts to that function).
+async function tickProfile(file) {
+    const { browser, close } = await launch();
+    try {
+        const { page } = await openPage(browser, file, { isolated: true });
+        await startRun(page, { record: false, manual: true });
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 50 });
+        await cdp.send('Profiler.start');
+        await page.evaluate((count) => { for (let k = 0; k < count; ++k) window.bewegungen.tick(); }, runTicks);
+        const { profile } = await cdp.send('Profiler.stop');
+        const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+        const self = new Map();
+        let total = 0;
+        profile.samples.forEach((id, i) => {
+            const dt = profile.timeDeltas[i] / 1000;
+            const f = byId.get(id).callFrame;
+            const name = `${f.functionName || '(anonymous)'}${f.url && !f.url.startsWith('https://bench.invalid') ? ` ${f.url}` : ''}`;
+            self.set(name, (self.get(name) || 0) + dt);
+            total += dt;
+        });
+        return { total, top: [...self].sort((a, b) => b[1] - a[1]).slice(0, 15) };
+    } finally {
+        await close();
+    }
+}
+
 /// The time keeping of one real-time run from the stamps of its timer handler calls.
 function drift(run) {
     const t = run.times.slice(0, runTicks);
@@ -327,7 +365,7 @@ const results = { when: new Date().toISOString(), options: { ...options, only: [
     machine: { cpus: os.cpus().length, model: os.cpus()[0]?.model, load: os.loadavg() } };
 for (const [name, file] of Object.entries(pages))
     if (!fs.existsSync(file)) throw new Error(`no ${name} page at ${file}`);
-process.stderr.write(`program: ${pages.program}\nfloor:   ${pages.floor}\n`);
+process.stderr.write(`program: ${urlOf(pages.program)}\nfloor:   ${urlOf(pages.floor)}\n`);
 
 if (options.only.has('size')) results.size = measureSize();
 if (options.only.has('paint')) {
@@ -337,6 +375,14 @@ if (options.only.has('paint')) {
 if (options.only.has('ticks')) {
     process.stderr.write(`cost of a tick: ${options.runs} runs of ${runTicks} ticks back to back, each …\n`);
     results.ticks = { program: await tickFigures(pages.program), floor: await tickFigures(pages.floor) };
+}
+if (options.only.has('profile')) {
+    process.stderr.write('profile of 501 ticks back to back …\n');
+    results.profile = { program: await tickProfile(pages.program), floor: await tickProfile(pages.floor) };
+    for (const [name, p] of Object.entries(results.profile)) {
+        console.log(`\n${name}: ${fix(p.total, 1)} ms in the profile; self time by function, ms:`);
+        for (const [fn, ms] of p.top) console.log(`  ${fix(ms, 1).padStart(7)}  ${fn}`);
+    }
 }
 if (options.only.has('cpu')) {
     process.stderr.write(`CPU: ${options.pairs} pairs of ${options.seconds} s runs …\n`);
