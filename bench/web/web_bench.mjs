@@ -14,7 +14,7 @@
 //     --runs N         back-to-back runs of 501 ticks for the cost of a tick (3)
 //     --accel A        the acceleration of every run, in m/s^2 (3; the slider at -A)
 //     --only LIST      some of: size,paint,cpu,ticks,drift (all of these), and profile (where
-//                      the time of 501 ticks back to back goes, by function)
+//                      the time of 501 ticks back to back and of the start-up goes, by function)
 //     --json FILE      every number measured, for the record
 //     --modules DIR    where playwright-core is installed (build-web/bench-web/node_modules)
 //
@@ -324,20 +324,47 @@ async function tickProfile(file) {
         await cdp.send('Profiler.start');
         await page.evaluate((count) => { for (let k = 0; k < count; ++k) window.bewegungen.tick(); }, runTicks);
         const { profile } = await cdp.send('Profiler.stop');
-        const byId = new Map(profile.nodes.map((n) => [n.id, n]));
-        const self = new Map();
-        let total = 0;
-        profile.samples.forEach((id, i) => {
-            const dt = profile.timeDeltas[i] / 1000;
-            const f = byId.get(id).callFrame;
-            const name = `${f.functionName || '(anonymous)'}${f.url && !f.url.startsWith('https://bench.invalid') ? ` ${f.url}` : ''}`;
-            self.set(name, (self.get(name) || 0) + dt);
-            total += dt;
-        });
-        return { total, top: [...self].sort((a, b) => b[1] - a[1]).slice(0, 15) };
+        return selfTimes(profile);
     } finally {
         await close();
     }
+}
+
+/// Where the start-up goes: the JavaScript profiler from the navigation until the hook is
+/// ready, self time by function.
+async function startupProfile(file) {
+    const { browser, close } = await launch();
+    try {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+        const page = await context.newPage();
+        await page.goto('about:blank');
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+        await cdp.send('Profiler.start');
+        await page.goto(urlOf(file), { waitUntil: 'load' });
+        await page.waitForFunction(() => window.bewegungen && window.bewegungen.ready, null, { timeout: 30000 });
+        const { profile } = await cdp.send('Profiler.stop');
+        return selfTimes(profile);
+    } finally {
+        await close();
+    }
+}
+
+/// Self time by function of a profile of the DevTools protocol, the 15 largest, in ms.
+function selfTimes(profile) {
+    const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+    const self = new Map();
+    let total = 0;
+    profile.samples.forEach((id, i) => {
+        const dt = profile.timeDeltas[i] / 1000;
+        const f = byId.get(id).callFrame;
+        const where = f.url && !f.url.startsWith('https://bench.invalid') && !f.url.startsWith('file:') ? ` ${f.url}` : '';
+        const name = `${f.functionName || '(anonymous)'}${where}`;
+        self.set(name, (self.get(name) || 0) + dt);
+        total += dt;
+    });
+    return { total, top: [...self].sort((a, b) => b[1] - a[1]).slice(0, 15) };
 }
 
 /// The time keeping of one real-time run from the stamps of its timer handler calls.
@@ -377,8 +404,13 @@ if (options.only.has('ticks')) {
     results.ticks = { program: await tickFigures(pages.program), floor: await tickFigures(pages.floor) };
 }
 if (options.only.has('profile')) {
-    process.stderr.write('profile of 501 ticks back to back …\n');
-    results.profile = { program: await tickProfile(pages.program), floor: await tickProfile(pages.floor) };
+    process.stderr.write('profiles of 501 ticks back to back and of the start-up …\n');
+    results.profile = {
+        'program, 501 ticks': await tickProfile(pages.program),
+        'floor, 501 ticks': await tickProfile(pages.floor),
+        'program, start-up': await startupProfile(pages.program),
+        'floor, start-up': await startupProfile(pages.floor),
+    };
     for (const [name, p] of Object.entries(results.profile)) {
         console.log(`\n${name}: ${fix(p.total, 1)} ms in the profile; self time by function, ms:`);
         for (const [fn, ms] of p.top) console.log(`  ${fix(ms, 1).padStart(7)}  ${fn}`);
