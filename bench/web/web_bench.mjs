@@ -172,13 +172,13 @@ function measureSize() {
 // decoded and the fonts are loaded, waits for the next animation frame and for the first
 // task after it, which comes after that frame's rendering (style, layout, paint).
 function paintProbe() {
-    const r = (window.__benchPaint = { ready: NaN, complete: NaN, afterFrame: NaN, nextFrame: NaN, done: false });
+    const r = (window.__benchPaint = { ready: NaN, drawn: NaN, afterFrame: NaN, nextFrame: NaN, done: false });
     const allDrawn = () => [...document.images].every((img) => img.complete) && document.fonts.status === 'loaded';
     const poll = () => {
         const hook = window.bewegungen;
         if (hook && hook.ready && Number.isNaN(r.ready)) r.ready = performance.now();
         if (!Number.isNaN(r.ready) && allDrawn()) {
-            r.complete = performance.now();
+            r.drawn = performance.now();
             requestAnimationFrame(() => {
                 const channel = new MessageChannel();
                 channel.port1.onmessage = () => { r.afterFrame = performance.now(); };
@@ -198,7 +198,8 @@ async function measurePaint(browser, file) {
     await page.addInitScript(paintProbe);
     const before = Date.now();
     await page.goto(urlOf(file), { waitUntil: 'load' });
-    await page.waitForFunction(() => window.__benchPaint && window.__benchPaint.done, null, { timeout: 30000 });
+    await page.waitForFunction(() => window.__benchPaint && window.__benchPaint.done
+        && performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 30000 });
     const r = await page.evaluate(() => {
         const nav = performance.getEntriesByType('navigation')[0];
         const paint = Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime]));
@@ -206,8 +207,13 @@ async function measurePaint(browser, file) {
             firstContentfulPaint: paint['first-contentful-paint'] ?? NaN };
     });
     await context.close();
+    // The frame that shows the complete page is rendered by the time the task after its
+    // animation frame runs, and shown on the screen a little later; the timeline's first
+    // contentful paint is a time of showing. When that comes after the rendering of the
+    // complete frame, it is that frame or one before it: the later of the two is taken.
+    r.complete = Math.max(r.afterFrame, r.firstContentfulPaint || 0);
     // From the moment the navigation was asked for; the page's own clock starts a little later.
-    r.fromGoto = r.timeOrigin + r.afterFrame - before;
+    r.fromGoto = r.timeOrigin + r.complete - before;
     return r;
 }
 
@@ -446,11 +452,11 @@ if (results.paint) {
     const fig = (key) => ['program', 'floor'].map((n) => results.paint[n].map((r) => r[key]));
     const ratio = (p, f) => p.map((x, i) => x / f[i]);
     for (const [key, label, goal] of [
-        ['afterFrame', 'first complete paint, ms after navigation start', '≤ 400'],
+        ['complete', 'first complete paint, ms after navigation start', '≤ 400'],
         ['fromGoto', '  the same from the request to navigate, ms', '–'],
-        ['ready', '  hook ready, ms after navigation start', '–'],
-        ['firstContentfulPaint', '  first contentful paint (timeline), ms', '–'],
-        ['nextFrame', '  the frame after the complete one, ms', '–'],
+        ['ready', '  hook ready, ms', '–'],
+        ['afterFrame', '  complete page rendered (animation frame + task), ms', '–'],
+        ['firstContentfulPaint', '  first contentful paint shown (timeline), ms', '–'],
     ]) {
         const [p, f] = fig(key);
         row(label, goal, spread(p, 0), spread(f, 0), spread(ratio(p, f), 2));
