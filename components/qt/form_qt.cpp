@@ -3,6 +3,7 @@
 #include "accessibility_qt.h"
 #include "paint_box_qt.h"
 #include "regional_settings_qt.h"
+#include "regional_settings.h"
 #include "zoom_qt.h"
 
 #include <QChildEvent>
@@ -218,7 +219,7 @@ TForm::TForm(QWidget *parent)
     fullScreen->setContext(Qt::WindowShortcut);
     connect(fullScreen, &QShortcut::activated, this, &TForm::toggleFullScreen);
     // The regional settings as they stand when the program starts.
-    reloadRegionalSettings();
+    ::reloadRegionalSettings();
 }
 
 void TForm::setOuterBounds(int left, int top, int width, int height)
@@ -463,7 +464,7 @@ bool TForm::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::LocaleChange:
-        reloadRegionalSettings();
+        ::reloadRegionalSettings();
         break;
     case QEvent::WindowStateChange:
         if (maximisedOrFullScreen(static_cast<QWindowStateChangeEvent *>(event)->oldState())

@@ -68,14 +68,29 @@ void reloadRegionalSettings()
 
 } // namespace qt
 
-// The face's regional settings: the same settings, as UTF-8.
+// The face's regional settings: the same settings, as UTF-8, converted once per reading
+// rather than on every tick.
+
+namespace {
+
+std::optional<std::string> &cachedUtf8Separator()
+{
+    static std::optional<std::string> separator;
+    return separator;
+}
+
+} // namespace
 
 std::string decimalSeparator()
 {
-    return qt::decimalSeparator().toStdString();
+    std::optional<std::string> &separator = cachedUtf8Separator();
+    if (!separator)
+        separator = qt::decimalSeparator().toStdString();
+    return *separator;
 }
 
 void reloadRegionalSettings()
 {
     qt::reloadRegionalSettings();
+    cachedUtf8Separator().reset();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +21,14 @@ std::vector<NativeComponent *> &canvases()
 {
     static std::vector<NativeComponent *> list;
     return list;
+}
+
+bool painted = false;
+
+std::vector<std::function<void()>> &paintedTasks()
+{
+    static std::vector<std::function<void()>> tasks;
+    return tasks;
 }
 
 } // namespace
@@ -91,6 +100,33 @@ void afterEvent()
         canvas->flush();
 }
 
+void toRgba(const uint32_t *first, int stride, int width, int height, std::vector<uint8_t> &rgba)
+{
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    uint8_t *out = rgba.data();
+    for (int y = 0; y < height; ++y) {
+        const uint32_t *row = first + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = row[x];
+            *out++ = static_cast<uint8_t>(pixel >> 16);
+            *out++ = static_cast<uint8_t>(pixel >> 8);
+            *out++ = static_cast<uint8_t>(pixel);
+            *out++ = 0xFF;
+        }
+    }
+}
+
+void whenPainted(std::function<void()> task)
+{
+    if (painted) {
+        task();
+        return;
+    }
+    if (paintedTasks().empty())
+        web_after_paint();
+    paintedTasks().push_back(std::move(task));
+}
+
 std::string cssColour(Colour colour)
 {
     char text[8];
@@ -99,6 +135,15 @@ std::string cssColour(Colour colour)
 }
 
 } // namespace web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_painted()
+{
+    if (painted)
+        return;
+    painted = true;
+    for (const std::function<void()> &task : std::exchange(paintedTasks(), {}))
+        task();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE int web_event(int handle, int event, int a, int b, int c)
 {

@@ -70,11 +70,15 @@ public:
         const DirtyRect dirty = surface.takeDirtyRect();
         if (dirty.isEmpty())
             return;
-        web_put_pixels(element(), surface.bits(), surface.width(), dirty.x, dirty.y, dirty.width,
-            dirty.height);
+        toRgba(surface.bits() + dirty.y * surface.width() + dirty.x, surface.width(), dirty.width,
+            dirty.height, m_rgba);
+        web_put_pixels(element(), m_rgba.data(), dirty.x, dirty.y, dirty.width, dirty.height);
     }
 
     DrawingSurface surface;
+
+private:
+    std::vector<uint8_t> m_rgba;
 };
 
 } // namespace web

@@ -40,7 +40,8 @@ public:
             return false;
         }
         case Event::Visibility:
-            holdTimers(a == 0);
+            if (!closed)
+                holdTimers(a == 0);
             return false;
         case Event::LanguageChange:
             reloadRegionalSettings();
@@ -51,6 +52,7 @@ public:
     }
 
     std::string caption;
+    bool closed = false;
     std::vector<std::pair<KeyCombination, std::function<void()>>> shortcuts;
 };
 
@@ -163,6 +165,9 @@ void TForm::activate() { }
 
 void TForm::close()
 {
+    // Nothing runs on in a page whose program has ended.
+    web::native<web::Form>(*this)->closed = true;
+    web::holdTimers(true);
     web_close();
 }
 

@@ -206,7 +206,9 @@ mergeInto(LibraryManager.library, {
         web.listen(element, handle, 'keydown', 2, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
-        web.listen(element, handle, 'blur', 12);
+        web.listen(element, handle, 'blur', 12, function (e) {
+          return [Math.max(web.elements.indexOf(e.relatedTarget), 0), 0, 0];
+        });
         break;
       case 5: // a text window: Escape and its close box
         web.listen(element, handle, 'keydown', 2, function (e) {
@@ -222,6 +224,18 @@ mergeInto(LibraryManager.library, {
     element.min = minimum;
     element.max = maximum;
     element.step = 1;
+    // A tick mark at every position, as on the desktop.
+    if (!element.list && element.id) {
+      var marks = document.createElement('datalist');
+      marks.id = element.id + '-marks';
+      for (var value = minimum; value <= maximum; ++value) {
+        var option = document.createElement('option');
+        option.value = value;
+        marks.appendChild(option);
+      }
+      document.body.appendChild(marks);
+      element.setAttribute('list', marks.id);
+    }
     element.value = position;
     element.setAttribute('aria-valuenow', position);
   },
@@ -247,24 +261,12 @@ mergeInto(LibraryManager.library, {
     canvas.height = height;
   },
 
-  // Pixels as the program keeps them (0xFFRRGGBB, little-endian: B, G, R, A) into a canvas.
+  // `width` × `height` pixels as R, G, B, A bytes at `rgba` into the canvas at (x, y).
   web_put_pixels__deps: ['$web'],
-  web_put_pixels: function (handle, pixels, stride, x, y, width, height) {
-    var canvas = web.elements[handle];
-    var context = canvas.getContext('2d');
-    var image = context.createImageData(width, height);
-    var out = image.data;
-    var i = 0;
-    for (var row = 0; row < height; ++row) {
-      var from = pixels + ((y + row) * stride + x) * 4;
-      for (var column = 0; column < width; ++column, from += 4, i += 4) {
-        out[i] = HEAPU8[from + 2];
-        out[i + 1] = HEAPU8[from + 1];
-        out[i + 2] = HEAPU8[from];
-        out[i + 3] = 255;
-      }
-    }
-    context.putImageData(image, x, y);
+  web_put_pixels: function (handle, rgba, x, y, width, height) {
+    var context = web.elements[handle].getContext('2d');
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(rgba, rgba + width * height * 4));
+    context.putImageData(new ImageData(bytes, width, height), x, y);
   },
 
   web_now: function () {
@@ -284,6 +286,19 @@ mergeInto(LibraryManager.library, {
       window['bewegungen'].times.push(performance.now());
   },
 
+  // Once the page's next frame is drawn (or after a short while, should the page be hidden
+  // and draw none), the program hears of it.
+  web_after_paint: function () {
+    var done = false;
+    var tell = function () {
+      if (done) return;
+      done = true;
+      Module['_web_painted']();
+    };
+    requestAnimationFrame(function () { setTimeout(tell, 0); });
+    setTimeout(tell, 500);
+  },
+
   web_ready: function () {
     if (typeof window !== 'undefined' && window['bewegungen'])
       window['bewegungen'].ready = true;
@@ -301,8 +316,10 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(separator, out, size);
   },
 
+  // The page's width as the window's outer width: the viewport's, scroll bar included, which
+  // needs no layout to read.
   web_page_width: function () {
-    return document.documentElement.clientWidth;
+    return window.innerWidth;
   },
 
   web_scroll_bars: function () {
@@ -320,8 +337,19 @@ mergeInto(LibraryManager.library, {
     else document.documentElement.requestFullscreen().catch(function () {});
   },
 
+  // The program ends: the page closes if the browser lets it (a tab the user opened it
+  // won't), else it says so and keeps nothing running.
   web_close: function () {
     window.close();
+    setTimeout(function () {
+      if (window.closed) return;
+      document.body.textContent = '';
+      var note = document.createElement('p');
+      note.style.font = '19px "Liberation Sans", Arial, sans-serif';
+      note.style.margin = '16px';
+      note.textContent = document.title + ' ist beendet. Neu laden startet es wieder.';
+      document.body.appendChild(note);
+    }, 100);
   },
 
   web_copy_text: function (text) {
@@ -329,19 +357,13 @@ mergeInto(LibraryManager.library, {
     if (navigator.clipboard) navigator.clipboard.writeText(value).catch(function () {});
   },
 
-  web_copy_picture: function (pixels, width, height) {
+  // A picture as R, G, B, A bytes onto the clipboard, as PNG.
+  web_copy_picture: function (rgba, width, height) {
     var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
-    var context = canvas.getContext('2d');
-    var image = context.createImageData(width, height);
-    for (var i = 0, from = pixels; i < width * height * 4; i += 4, from += 4) {
-      image.data[i] = HEAPU8[from + 2];
-      image.data[i + 1] = HEAPU8[from + 1];
-      image.data[i + 2] = HEAPU8[from];
-      image.data[i + 3] = 255;
-    }
-    context.putImageData(image, 0, 0);
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(rgba, rgba + width * height * 4));
+    canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     if (!navigator.clipboard || typeof ClipboardItem === 'undefined') return;
     var blob = new Promise(function (resolve) { canvas.toBlob(resolve, 'image/png'); });
     navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]).catch(function () {});

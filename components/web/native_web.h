@@ -6,9 +6,11 @@
 #include "component.h"
 #include "keys.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace web {
 
@@ -89,6 +91,10 @@ namespace web {
 void addCanvas(NativeComponent *canvas);
 void removeCanvas(NativeComponent *canvas);
 
+/// Runs `task` once the window's first picture is on the screen (at once after that): what
+/// only a screen reader needs, and that would cost the first paint time, waits for it.
+void whenPainted(std::function<void()> task);
+
 /// While the page is hidden the timers hold; shown again, each starts a fresh period.
 void holdTimers(bool hold);
 
@@ -100,6 +106,10 @@ T *native(const TComponent &component)
 {
     return static_cast<T *>(component.native());
 }
+
+/// The pixels (0xRRGGBB in the low bits) of `width` × `height` starting at `first`, `stride`
+/// apart row to row, as the R, G, B, A bytes of an opaque canvas image.
+void toRgba(const uint32_t *first, int stride, int width, int height, std::vector<uint8_t> &rgba);
 
 /// CSS text for a colour 0xRRGGBB.
 std::string cssColour(Colour colour);
@@ -123,13 +133,13 @@ void web_listen(int handle, int what);
 void web_set_range(int handle, int minimum, int maximum, int position);
 void web_set_picture(int handle, const char *name);
 void web_set_canvas_size(int handle, int width, int height);
-void web_put_pixels(int handle, const void *pixels, int stride, int x, int y, int width,
-    int height);
+void web_put_pixels(int handle, const void *rgba, int x, int y, int width, int height);
 double web_now();
 int web_set_timeout(double milliseconds, void *timer);
 void web_clear_timeout(int id);
 void web_record_time();
 void web_ready();
+void web_after_paint();
 void web_decimal_separator(char *out, int size);
 int web_page_width();
 int web_scroll_bars();
@@ -137,6 +147,6 @@ void web_set_title(const char *text);
 void web_toggle_full_screen();
 void web_close();
 void web_copy_text(const char *text);
-void web_copy_picture(const void *pixels, int width, int height);
+void web_copy_picture(const void *rgba, int width, int height);
 void web_text_window_fill(int handle, const char *json);
 }

@@ -56,7 +56,9 @@ void copyPictureToClipboard(const Picture &picture)
 {
     if (picture.width <= 0 || picture.height <= 0)
         return;
-    web_copy_picture(picture.pixels.data(), picture.width, picture.height);
+    std::vector<uint8_t> rgba;
+    web::toRgba(picture.pixels.data(), picture.width, picture.width, picture.height, rgba);
+    web_copy_picture(rgba.data(), picture.width, picture.height);
 }
 
 // The browser zooms the page itself (Ctrl+Plus, Ctrl+Minus, Ctrl+0, Ctrl with the wheel),

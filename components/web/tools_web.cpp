@@ -176,8 +176,9 @@ public:
             return false;
         }
         case Event::Blur:
-            // The keyboard went elsewhere in the page: the pin goes with it.
-            if (m_pinned) {
+            // The keyboard went elsewhere in the page: the pin goes with it. A text window
+            // in front (the help) leaves it as it is.
+            if (m_pinned && !dynamic_cast<TextWindow *>(componentOf(a))) {
                 m_pinned = false;
                 m_returnFocus = 0;
                 hide();

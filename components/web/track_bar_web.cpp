@@ -79,7 +79,13 @@ public:
     {
         position = std::clamp(value, minimum, maximum);
         web_set_range(element(), minimum, maximum, position);
-        setAttribute("aria-valuetext", spokenValue());
+        // The value text may need the regional settings, whose first reading costs the
+        // browser a while: only a screen reader needs it, after the first picture.
+        whenPainted([handle = element()] {
+            // By handle: the slider may be gone by then.
+            if (auto *slider = dynamic_cast<TrackBar *>(componentOf(handle)))
+                slider->setAttribute("aria-valuetext", slider->spokenValue());
+        });
     }
 
     std::string spokenValue() const

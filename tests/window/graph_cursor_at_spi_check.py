@@ -32,6 +32,17 @@ def pump(seconds):
         time.sleep(0.01)
 
 
+def pump_until(done, limit=5.0):
+    """Lets AT-SPI events arrive until done() holds or `limit` seconds have passed (a bound
+    for a loaded machine, not a claim about speed)."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + limit
+    while not done() and time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
 def find_application(name, timeout=15):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -103,6 +114,7 @@ def main():
 
     # The velocity graph lies at (8, 240) in the client area: column 20 is client x = 28.
     pointer_at(28, 300)
+    pump_until(lambda: one(application, "label", "Werte am Cursor") is not None)
     cursor = one(application, "label", "Werte am Cursor")
     check(cursor is not None and showing(cursor), "the mouse over a graph shows 'Werte am Cursor'")
     if cursor is None:
@@ -123,17 +135,18 @@ def main():
     heard.clear()
     for x in range(29, 40):
         pointer_at(x, 300)
+    pump_until(lambda: (cursor.description or "").startswith("t = 3 s;"))
     check(showing(cursor) and cursor.description.startswith("t = 3 s;"),
           "the cursor followed the mouse: %r" % cursor.description)
     check(not heard, "the mouse alone is not announced: %r" % heard)
 
     xdotool("click", "1")
-    pump(0.3)
+    pump_until(lambda: any(kind.endswith("accessible-description") for kind, _ in heard))
     check(any(kind.endswith("accessible-description") and description.startswith("t = 3 s;")
               for kind, description in heard), "the click that pins it is announced: %r" % heard)
     heard.clear()
     xdotool("key", "Right")
-    pump(0.3)
+    pump_until(lambda: any(kind.endswith("accessible-description") for kind, _ in heard))
     check(any(kind.endswith("accessible-description") and description.startswith("t = 3,1 s;")
               for kind, description in heard), "Right is announced with the new values: %r" % heard)
     check(cursor.description.startswith("t = 3,1 s;"), "and read: %r" % cursor.description)
