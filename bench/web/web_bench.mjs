@@ -168,28 +168,33 @@ function measureSize() {
     return size;
 }
 
-// Runs in the page before any of its scripts: once the hook says ready, every picture is
-// decoded and the fonts are loaded, waits for the next animation frame and for the first
-// task after it, which comes after that frame's rendering (style, layout, paint).
+// Runs in the page before any of its scripts. Notes when the hook says ready and every
+// picture is decoded and the fonts are loaded, and the first animation frame that begins
+// with the page so: that frame's rendering (style, layout, paint) follows its animation
+// frame callbacks at once, in the same task, and it is shown a little later.
 function paintProbe() {
-    const r = (window.__benchPaint = { ready: NaN, drawn: NaN, afterFrame: NaN, nextFrame: NaN, done: false });
-    const allDrawn = () => [...document.images].every((img) => img.complete) && document.fonts.status === 'loaded';
-    const poll = () => {
+    const r = (window.__benchPaint = { ready: NaN, drawn: NaN, frame: NaN, done: false });
+    const complete = () => {
         const hook = window.bewegungen;
-        if (hook && hook.ready && Number.isNaN(r.ready)) r.ready = performance.now();
-        if (!Number.isNaN(r.ready) && allDrawn()) {
-            r.drawn = performance.now();
-            requestAnimationFrame(() => {
-                const channel = new MessageChannel();
-                channel.port1.onmessage = () => { r.afterFrame = performance.now(); };
-                channel.port2.postMessage(0);
-                requestAnimationFrame(() => { r.nextFrame = performance.now(); r.done = true; });
-            });
+        if (!(hook && hook.ready)) return false;
+        if (Number.isNaN(r.ready)) r.ready = performance.now();
+        if (![...document.images].every((img) => img.complete) || document.fonts.status !== 'loaded') return false;
+        if (Number.isNaN(r.drawn)) r.drawn = performance.now();
+        return true;
+    };
+    const poll = () => {
+        if (!complete()) setTimeout(poll, 0);
+    };
+    const frame = () => {
+        if (!complete()) {
+            requestAnimationFrame(frame);
             return;
         }
-        setTimeout(poll, 0);
+        r.frame = performance.now();
+        r.done = true;
     };
     poll();
+    requestAnimationFrame(frame);
 }
 
 async function measurePaint(browser, file) {
@@ -207,11 +212,11 @@ async function measurePaint(browser, file) {
             firstContentfulPaint: paint['first-contentful-paint'] ?? NaN };
     });
     await context.close();
-    // The frame that shows the complete page is rendered by the time the task after its
-    // animation frame runs, and shown on the screen a little later; the timeline's first
-    // contentful paint is a time of showing. When that comes after the rendering of the
-    // complete frame, it is that frame or one before it: the later of the two is taken.
-    r.complete = Math.max(r.afterFrame, r.firstContentfulPaint || 0);
+    // The frame that shows the complete page begins to render at its animation frame and is
+    // shown on the screen a little later; the timeline's first contentful paint is a time of
+    // showing. When that comes after the complete frame began, it is that frame (or one
+    // before it); the later of the two is taken.
+    r.complete = Math.max(r.frame, r.firstContentfulPaint || 0);
     // From the moment the navigation was asked for; the page's own clock starts a little later.
     r.fromGoto = r.timeOrigin + r.complete - before;
     return r;
@@ -455,7 +460,7 @@ if (results.paint) {
         ['complete', 'first complete paint, ms after navigation start', '≤ 400'],
         ['fromGoto', '  the same from the request to navigate, ms', '–'],
         ['ready', '  hook ready, ms', '–'],
-        ['afterFrame', '  complete page rendered (animation frame + task), ms', '–'],
+        ['frame', '  frame of the complete page begins (animation frame), ms', '–'],
         ['firstContentfulPaint', '  first contentful paint shown (timeline), ms', '–'],
     ]) {
         const [p, f] = fig(key);
