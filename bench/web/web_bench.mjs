@@ -97,10 +97,12 @@ async function launch() {
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
 
 /// CPU time in ms of every process below this one (the browsers it started and all their
-/// children), user and system, with the children they have reaped.
+/// children), user and system, with the children they have reaped: the sum, and by kind of
+/// Chromium process (browser, renderer, gpu-process, utility, zygote).
 function treeCpuMs() {
     const parent = new Map();
     const cpu = new Map();
+    const kind = new Map();
     for (const entry of fs.readdirSync('/proc')) {
         if (!/^\d+$/.test(entry)) continue;
         let stat;
@@ -115,14 +117,24 @@ function treeCpuMs() {
         parent.set(pid, Number(fields[1]));
         // utime, stime, cutime, cstime are fields 14 … 17 of the whole line.
         cpu.set(pid, Number(fields[11]) + Number(fields[12]) + Number(fields[13]) + Number(fields[14]));
+        let command = '';
+        try {
+            command = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+        } catch {
+            // gone meanwhile: counted without a kind
+        }
+        kind.set(pid, (command.match(/--type=([a-z-]+)/) || [null, 'browser'])[1]);
     }
     let sum = 0;
+    const byKind = {};
     for (const [pid, ticks] of cpu) {
         let p = parent.get(pid);
         while (p && p !== process.pid && parent.has(p)) p = parent.get(p);
-        if (p === process.pid) sum += ticks;
+        if (p !== process.pid) continue;
+        sum += ticks;
+        byKind[kind.get(pid)] = (byKind[kind.get(pid)] || 0) + (ticks * 1000) / clockTicks;
     }
-    return (sum * 1000) / clockTicks;
+    return { total: (sum * 1000) / clockTicks, byKind };
 }
 
 async function openPage(browser, file, { isolated = false } = {}) {
@@ -251,11 +263,13 @@ async function cpuRun(file, seconds) {
         await sleep(seconds * 1000);
         const cpu1 = treeCpuMs();
         const wall1 = performance.now();
+        const byKind = {};
+        for (const [k, ms] of Object.entries(cpu1.byKind)) byKind[k] = ms - (cpu0.byKind[k] || 0);
         const result = await page.evaluate(() => ({
             times: window.bewegungen.times.slice(),
             readouts: ['L_Zeit', 'L_Geschwindigkeit', 'L_Ort'].map((id) => document.getElementById(id).textContent),
         }));
-        return { cpuMs: cpu1 - cpu0, wallMs: wall1 - wall0, start, ...result };
+        return { cpuMs: cpu1.total - cpu0.total, byKind, wallMs: wall1 - wall0, start, ...result };
     } finally {
         await close();
     }
@@ -478,6 +492,12 @@ if (results.cpu) {
     const perTick = (r) => r.cpuMs / Math.max(1, Math.min(runTicks, r.times.length));
     row('  CPU per tick, ms', '–', spread(results.cpu.map((x) => perTick(x.program)), 2),
         spread(results.cpu.map((x) => perTick(x.floor)), 2), '');
+    for (const k of ['renderer', 'gpu-process', 'browser', 'utility', 'zygote']) {
+        const share = (name) => results.cpu.map((pair) => (100 * (pair[name].byKind[k] || 0)) / pair[name].wallMs);
+        const p = share('program'), f = share('floor');
+        if (max([...p, ...f]) > 0)
+            row(`  ${k} processes, % of a core`, '–', spread(p, 2), spread(f, 2), fix(median(p) / median(f), 2));
+    }
 }
 if (results.ticks) {
     const { program, floor } = results.ticks;
