@@ -11,6 +11,8 @@ test_packages=(locales libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl
 cross_packages=(libgtest-dev g++-aarch64-linux-gnu qemu-user emscripten nodejs)
 # What scripts/build_web needs to build the browser edition.
 web_packages=(emscripten nodejs)
+# What scripts/web_test needs to test it: a browser to drive (npm comes with nodejs).
+web_test_packages=(chromium nodejs)
 
 # install_missing_packages [more packages...]
 install_missing_packages() {

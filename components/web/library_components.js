@@ -218,26 +218,31 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The slider's range and value. Reversed, the element holds the negated position (so a
+  // screen reader's number is the value the position means) and shows its maximum at the top.
   web_set_range__deps: ['$web'],
-  web_set_range: function (handle, minimum, maximum, position) {
+  web_set_range: function (handle, minimum, maximum, position, reversed) {
     var element = web.elements[handle];
-    element.min = minimum;
-    element.max = maximum;
+    var low = reversed ? -maximum : minimum;
+    var high = reversed ? -minimum : maximum;
+    var value = reversed ? -position : position;
+    element.min = low;
+    element.max = high;
     element.step = 1;
+    element.style.direction = reversed ? 'rtl' : 'ltr';
     // A tick mark at every position, as on the desktop.
     if (!element.list && element.id) {
       var marks = document.createElement('datalist');
       marks.id = element.id + '-marks';
-      for (var value = minimum; value <= maximum; ++value) {
+      for (var mark = low; mark <= high; ++mark) {
         var option = document.createElement('option');
-        option.value = value;
+        option.value = mark;
         marks.appendChild(option);
       }
       document.body.appendChild(marks);
       element.setAttribute('list', marks.id);
     }
-    element.value = position;
-    element.setAttribute('aria-valuenow', position);
+    element.value = value;
   },
 
   web_set_picture__deps: ['$web'],

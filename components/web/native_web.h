@@ -130,7 +130,7 @@ void web_set_attribute(int handle, const char *name, const char *value);
 void web_focus(int handle);
 int web_focused();
 void web_listen(int handle, int what);
-void web_set_range(int handle, int minimum, int maximum, int position);
+void web_set_range(int handle, int minimum, int maximum, int position, int reversed);
 void web_set_picture(int handle, const char *name);
 void web_set_canvas_size(int handle, int width, int height);
 void web_put_pixels(int handle, const void *rgba, int x, int y, int width, int height);

@@ -57,7 +57,7 @@ public:
             }
             return false;
         case Event::Input:
-            scroll(a);
+            scroll(negated ? -a : a);
             return false;
         case Event::Change:
             report();
@@ -78,7 +78,7 @@ public:
     void show(int value)
     {
         position = std::clamp(value, minimum, maximum);
-        web_set_range(element(), minimum, maximum, position);
+        web_set_range(element(), minimum, maximum, position, negated ? 1 : 0);
         // The value text may need the regional settings, whose first reading costs the
         // browser a while: only a screen reader needs it, after the first picture.
         whenPainted([handle = element()] {
@@ -94,6 +94,7 @@ public:
     }
 
     int position = 0;
+    bool negated = false;
     const int minimum = -10;
     const int maximum = 10;
     std::function<std::string(int)> valueText;
@@ -168,8 +169,9 @@ std::string TTrackBar::valueText() const
     return web::native<web::TrackBar>(*this)->spokenValue();
 }
 
-void TTrackBar::setValueNegated(bool)
+void TTrackBar::setValueNegated(bool negated)
 {
-    // The page's slider has no number of its own to negate: a screen reader reads the value
-    // text, which says the acceleration.
+    web::TrackBar *trackBar = web::native<web::TrackBar>(*this);
+    trackBar->negated = negated;
+    trackBar->show(trackBar->position);
 }
