@@ -1,0 +1,530 @@
+// The browser edition next to its floor page, side by side in one run, in headless Chromium:
+// the size of the HTML file, the first complete paint from file://, the CPU time of a whole
+// run (all of Chromium's processes) pair by pair, the cost of a tick, and the time keeping.
+//
+//   node bench/web/web_bench.mjs [options]
+//     --program FILE   the page of the program (build-web/window/bewegungen.html)
+//     --floor FILE     the floor page (bench/web/floor.html)
+//     --variant V      how the floor draws its curves: history (each tick the whole history,
+//                      as the program does, so that the same rectangles reach the canvases)
+//                      or segment (the newest segment only) (history)
+//     --pairs N        pairs of whole runs for the CPU figure, program and floor in turns (3)
+//     --seconds S      length of each of those runs after the click on "Start" (51)
+//     --paints N       page loads of each page for the first paint, in turns (9)
+//     --runs N         back-to-back runs of 501 ticks for the cost of a tick (3)
+//     --accel A        the acceleration of every run, in m/s^2 (3; the slider at -A)
+//     --only LIST      some of: size,paint,cpu,ticks,drift (all of these), and profile (where
+//                      the time of 501 ticks back to back and of the start-up goes, by function)
+//     --json FILE      every number measured, for the record
+//     --modules DIR    where playwright-core is installed (build-web/bench-web/node_modules)
+//
+// Both pages offer the same hook (window.bewegungen: ready, manualTime, tick, recordTimes,
+// times, slide), so every figure is taken the same way on both. The drift comes from the
+// whole runs of the CPU figure (timer handler calls stamped with performance.now()); when
+// those are shorter than a run, or left out, one whole run of the program is made for it.
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const top = path.resolve(here, '..', '..');
+
+function parseOptions(argv) {
+    const o = {
+        program: path.join(top, 'build-web', 'window', 'bewegungen.html'),
+        floor: path.join(here, 'floor.html'),
+        variant: 'history',
+        pairs: 3,
+        seconds: 51,
+        paints: 9,
+        runs: 3,
+        accel: 3,
+        only: 'size,paint,cpu,ticks,drift',
+        json: '',
+        modules: process.env.WEB_BENCH_MODULES || path.join(top, 'build-web', 'bench-web', 'node_modules'),
+    };
+    for (let i = 0; i < argv.length; ++i) {
+        const name = argv[i].replace(/^--/, '');
+        if (!(name in o) || i + 1 >= argv.length)
+            throw new Error(`unknown option or missing value: ${argv[i]} (see the head of ${path.basename(fileURLToPath(import.meta.url))})`);
+        const value = argv[++i];
+        o[name] = typeof o[name] === 'number' ? Number(value) : value;
+    }
+    o.only = new Set(o.only.split(','));
+    o.program = path.resolve(o.program);
+    o.floor = path.resolve(o.floor);
+    return o;
+}
+
+const options = parseOptions(process.argv.slice(2));
+const require = createRequire(path.join(options.modules, 'noop.js'));
+const { chromium } = require('playwright-core');
+
+const chromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const pages = { program: options.program, floor: options.floor };
+// What follows the file's URL when a page is opened: the floor's way of drawing.
+const queries = { [options.program]: '', [options.floor]: options.variant === 'segment' ? '' : '?history' };
+const urlOf = (file) => pathToFileURL(file).href + (queries[file] ?? '');
+const runTicks = 501;
+const period = 100;
+
+// ---------------------------------------------------------------- helpers
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function median(values) {
+    const v = [...values].sort((a, b) => a - b);
+    if (!v.length) return NaN;
+    const m = v.length >> 1;
+    return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+const min = (v) => Math.min(...v);
+const max = (v) => Math.max(...v);
+const fix = (x, d = 1) => (Number.isFinite(x) ? x.toFixed(d) : '–');
+const spread = (v, d = 1) => (v.length ? `${fix(median(v), d)} (${fix(min(v), d)} … ${fix(max(v), d)})` : '–');
+
+async function launch() {
+    // playwright gives each browser it launches a fresh profile of its own (a new
+    // --user-data-dir) and throws it away when the browser closes.
+    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumArgs, headless: true });
+    return { browser, close: () => browser.close() };
+}
+
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
+
+/// CPU time in ms of every process below this one (the browsers it started and all their
+/// children), user and system, with the children they have reaped: the sum, and by kind of
+/// Chromium process (browser, renderer, gpu-process, utility, zygote).
+function treeCpuMs() {
+    const parent = new Map();
+    const cpu = new Map();
+    const kind = new Map();
+    for (const entry of fs.readdirSync('/proc')) {
+        if (!/^\d+$/.test(entry)) continue;
+        let stat;
+        try {
+            stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+        } catch {
+            continue; // gone meanwhile
+        }
+        // The command name may hold spaces and parentheses: the fields follow the last ')'.
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const pid = Number(entry);
+        parent.set(pid, Number(fields[1]));
+        // utime, stime, cutime, cstime are fields 14 … 17 of the whole line.
+        cpu.set(pid, Number(fields[11]) + Number(fields[12]) + Number(fields[13]) + Number(fields[14]));
+        let command = '';
+        try {
+            command = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+        } catch {
+            // gone meanwhile: counted without a kind
+        }
+        kind.set(pid, (command.match(/--type=([a-z-]+)/) || [null, 'browser'])[1]);
+    }
+    let sum = 0;
+    const byKind = {};
+    for (const [pid, ticks] of cpu) {
+        let p = parent.get(pid);
+        while (p && p !== process.pid && parent.has(p)) p = parent.get(p);
+        if (p !== process.pid) continue;
+        sum += ticks;
+        byKind[kind.get(pid)] = (byKind[kind.get(pid)] || 0) + (ticks * 1000) / clockTicks;
+    }
+    return { total: (sum * 1000) / clockTicks, byKind };
+}
+
+async function openPage(browser, file, { isolated = false } = {}) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    let url = urlOf(file);
+    if (isolated) {
+        // Served from a made-up secure origin with the headers of cross-origin isolation, so
+        // that performance.now() counts in microseconds rather than tenths of a millisecond.
+        url = `https://bench.invalid/${path.basename(file)}${queries[file] ?? ''}`;
+        const body = fs.readFileSync(file);
+        await page.route(url, (route) => route.fulfill({
+            status: 200,
+            contentType: 'text/html; charset=utf-8',
+            headers: { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' },
+            body,
+        }));
+    }
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.bewegungen && window.bewegungen.ready, null, { timeout: 30000 });
+    return { context, page };
+}
+
+/// Sets the slider for the run's acceleration and clicks "Start"; returns performance.now()
+/// just before the click.
+async function startRun(page, { record = true, manual = false } = {}) {
+    return page.evaluate(({ accel, record, manual }) => {
+        const hook = window.bewegungen;
+        hook.slide('Speed', -accel);
+        if (manual) hook.manualTime(true);
+        hook.recordTimes(record);
+        const start = performance.now();
+        document.getElementById('B_Start').click();
+        return start;
+    }, { accel: options.accel, record, manual });
+}
+
+// ---------------------------------------------------------------- the figures
+
+function measureSize() {
+    const size = {};
+    for (const [name, file] of Object.entries(pages)) size[name] = fs.statSync(file).size;
+    return size;
+}
+
+// Runs in the page before any of its scripts. Notes when the hook says ready and every
+// picture is decoded and the fonts are loaded, and the first animation frame that begins
+// with the page so: that frame's rendering (style, layout, paint) follows its animation
+// frame callbacks at once, in the same task, and it is shown a little later.
+function paintProbe() {
+    const r = (window.__benchPaint = { ready: NaN, drawn: NaN, frame: NaN, done: false });
+    const complete = () => {
+        const hook = window.bewegungen;
+        if (!(hook && hook.ready)) return false;
+        if (Number.isNaN(r.ready)) r.ready = performance.now();
+        if (![...document.images].every((img) => img.complete) || document.fonts.status !== 'loaded') return false;
+        if (Number.isNaN(r.drawn)) r.drawn = performance.now();
+        return true;
+    };
+    const poll = () => {
+        if (!complete()) setTimeout(poll, 0);
+    };
+    const frame = () => {
+        if (!complete()) {
+            requestAnimationFrame(frame);
+            return;
+        }
+        r.frame = performance.now();
+        r.done = true;
+    };
+    poll();
+    requestAnimationFrame(frame);
+}
+
+async function measurePaint(browser, file) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    await page.addInitScript(paintProbe);
+    const before = Date.now();
+    await page.goto(urlOf(file), { waitUntil: 'load' });
+    await page.waitForFunction(() => window.__benchPaint && window.__benchPaint.done
+        && performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 30000 });
+    const r = await page.evaluate(() => {
+        const nav = performance.getEntriesByType('navigation')[0];
+        const paint = Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime]));
+        return { ...window.__benchPaint, timeOrigin: performance.timeOrigin, load: nav ? nav.loadEventEnd : NaN,
+            firstContentfulPaint: paint['first-contentful-paint'] ?? NaN };
+    });
+    await context.close();
+    // The frame that shows the complete page begins to render at its animation frame and is
+    // shown on the screen a little later; the timeline's first contentful paint is a time of
+    // showing. When that comes after the complete frame began, it is that frame (or one
+    // before it); the later of the two is taken.
+    r.complete = Math.max(r.frame, r.firstContentfulPaint || 0);
+    // From the moment the navigation was asked for; the page's own clock starts a little later.
+    r.fromGoto = r.timeOrigin + r.complete - before;
+    return r;
+}
+
+async function paintFigures() {
+    const { browser, close } = await launch();
+    const out = { program: [], floor: [] };
+    try {
+        // A first load of each warms the browser up (its renderer start, the file cache).
+        await measurePaint(browser, pages.floor);
+        await measurePaint(browser, pages.program);
+        for (let i = 0; i < options.paints; ++i)
+            for (const name of i % 2 ? ['floor', 'program'] : ['program', 'floor'])
+                out[name].push(await measurePaint(browser, pages[name]));
+    } finally {
+        await close();
+    }
+    return out;
+}
+
+/// One whole run in a browser of its own: CPU of all its processes from the click on
+/// "Start" until `seconds` later, and the stamps of the timer's handler calls.
+async function cpuRun(file, seconds) {
+    const { browser, close } = await launch();
+    try {
+        const { page } = await openPage(browser, file);
+        await sleep(1000); // start-up work of the page and the browser settles
+        const cpu0 = treeCpuMs();
+        const wall0 = performance.now();
+        const start = await startRun(page);
+        await sleep(seconds * 1000);
+        const cpu1 = treeCpuMs();
+        const wall1 = performance.now();
+        const byKind = {};
+        for (const [k, ms] of Object.entries(cpu1.byKind)) byKind[k] = ms - (cpu0.byKind[k] || 0);
+        const result = await page.evaluate(() => ({
+            times: window.bewegungen.times.slice(),
+            readouts: ['L_Zeit', 'L_Geschwindigkeit', 'L_Ort'].map((id) => document.getElementById(id).textContent),
+        }));
+        return { cpuMs: cpu1.total - cpu0.total, byKind, wallMs: wall1 - wall0, start, ...result };
+    } finally {
+        await close();
+    }
+}
+
+async function cpuFigures() {
+    const out = [];
+    for (let p = 0; p < options.pairs; ++p) {
+        const order = p % 2 ? ['floor', 'program'] : ['program', 'floor'];
+        const pair = {};
+        for (const name of order) {
+            pair[name] = await cpuRun(pages[name], options.seconds);
+            const r = pair[name];
+            process.stderr.write(`  pair ${p + 1} ${name}: ${fix(r.cpuMs, 0)} ms CPU in ${fix(r.wallMs / 1000, 1)} s, `
+                + `${r.times.length} timer calls, ${r.readouts.join(' | ')}\n`);
+        }
+        out.push(pair);
+    }
+    return out;
+}
+
+/// Cost of a tick: a run of 501 ticks called back to back with the timer on manual time,
+/// each call timed with the page's clock.
+async function tickFigures(file) {
+    const { browser, close } = await launch();
+    const runs = [];
+    let resolution = NaN;
+    try {
+        for (let r = 0; r < options.runs; ++r) {
+            const { context, page } = await openPage(browser, file, { isolated: true });
+            await startRun(page, { record: false, manual: true });
+            const result = await page.evaluate((count) => {
+                // the clock's step: the smallest nonzero difference of consecutive readings
+                let step = Infinity;
+                for (let i = 0, last = performance.now(); i < 100000 && step === Infinity; ++i) {
+                    const now = performance.now();
+                    if (now > last) step = now - last;
+                    last = now;
+                }
+                const hook = window.bewegungen;
+                const costs = [];
+                for (let k = 0; k < count; ++k) {
+                    const t0 = performance.now();
+                    hook.tick();
+                    costs.push(performance.now() - t0);
+                }
+                return { costs, step, isolated: self.crossOriginIsolated,
+                    readout: document.getElementById('L_Zeit').textContent };
+            }, runTicks);
+            resolution = result.step;
+            runs.push(result);
+            await context.close();
+        }
+    } finally {
+        await close();
+    }
+    const all = runs.flatMap((r) => r.costs);
+    const last = runs.map((r) => r.costs[runTicks - 1]);
+    const worst = runs.map((r) => max(r.costs));
+    const worstAt = runs.map((r) => r.costs.indexOf(max(r.costs)) + 1);
+    const whole = runs.map((r) => r.costs.reduce((a, b) => a + b, 0));
+    return { median: median(all), worst, worstAt, last, whole, resolution,
+        isolated: runs.every((r) => r.isolated), readouts: runs.map((r) => r.readout) };
+}
+
+/// Where a tick's time goes: the JavaScript profiler over a run of 501 ticks back to back,
+/// self time by function (the work of the page that a function asks for synchronously, such
+/// as a layout to measure an element, counts to that function).
+async function tickProfile(file) {
+    const { browser, close } = await launch();
+    try {
+        const { page } = await openPage(browser, file, { isolated: true });
+        await startRun(page, { record: false, manual: true });
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 50 });
+        await cdp.send('Profiler.start');
+        await page.evaluate((count) => { for (let k = 0; k < count; ++k) window.bewegungen.tick(); }, runTicks);
+        const { profile } = await cdp.send('Profiler.stop');
+        return selfTimes(profile);
+    } finally {
+        await close();
+    }
+}
+
+/// Where the start-up goes: the JavaScript profiler from the navigation until the hook is
+/// ready, self time by function.
+async function startupProfile(file) {
+    const { browser, close } = await launch();
+    try {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+        const page = await context.newPage();
+        await page.goto('about:blank');
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+        await cdp.send('Profiler.start');
+        await page.goto(urlOf(file), { waitUntil: 'load' });
+        await page.waitForFunction(() => window.bewegungen && window.bewegungen.ready, null, { timeout: 30000 });
+        const { profile } = await cdp.send('Profiler.stop');
+        return selfTimes(profile);
+    } finally {
+        await close();
+    }
+}
+
+/// Self time by function of a profile of the DevTools protocol, the 15 largest, in ms.
+function selfTimes(profile) {
+    const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+    const self = new Map();
+    let total = 0;
+    profile.samples.forEach((id, i) => {
+        const dt = profile.timeDeltas[i] / 1000;
+        const f = byId.get(id).callFrame;
+        const where = f.url && !f.url.startsWith('https://bench.invalid') && !f.url.startsWith('file:') ? ` ${f.url}` : '';
+        const name = `${f.functionName || '(anonymous)'}${where}`;
+        self.set(name, (self.get(name) || 0) + dt);
+        total += dt;
+    });
+    return { total, top: [...self].sort((a, b) => b[1] - a[1]).slice(0, 15) };
+}
+
+/// The time keeping of one real-time run from the stamps of its timer handler calls.
+function drift(run) {
+    const t = run.times.slice(0, runTicks);
+    if (t.length < runTicks) return null;
+    const late = t.map((time, i) => time - run.start - (i + 1) * period);
+    const worstLate = max(late);
+    let gap = 0;
+    for (let i = 1; i < t.length; ++i) gap = Math.max(gap, t[i] - t[i - 1]);
+    return {
+        last: t[runTicks - 1] - run.start, // due at 501 periods after the click
+        lastFromFirst: t[runTicks - 1] - t[0], // due at 500 periods
+        worstLate,
+        worstTick: late.indexOf(worstLate) + 1,
+        over25: late.filter((x) => x > 25).length,
+        earliest: min(late),
+        longestGap: gap,
+    };
+}
+
+// ---------------------------------------------------------------- the run
+
+const results = { when: new Date().toISOString(), options: { ...options, only: [...options.only] },
+    machine: { cpus: os.cpus().length, model: os.cpus()[0]?.model, load: os.loadavg() } };
+for (const [name, file] of Object.entries(pages))
+    if (!fs.existsSync(file)) throw new Error(`no ${name} page at ${file}`);
+process.stderr.write(`program: ${urlOf(pages.program)}\nfloor:   ${urlOf(pages.floor)}\n`);
+
+if (options.only.has('size')) results.size = measureSize();
+if (options.only.has('paint')) {
+    process.stderr.write(`first paint: ${options.paints} loads of each …\n`);
+    results.paint = await paintFigures();
+}
+if (options.only.has('ticks')) {
+    process.stderr.write(`cost of a tick: ${options.runs} runs of ${runTicks} ticks back to back, each …\n`);
+    results.ticks = { program: await tickFigures(pages.program), floor: await tickFigures(pages.floor) };
+}
+if (options.only.has('profile')) {
+    process.stderr.write('profiles of 501 ticks back to back and of the start-up …\n');
+    results.profile = {
+        'program, 501 ticks': await tickProfile(pages.program),
+        'floor, 501 ticks': await tickProfile(pages.floor),
+        'program, start-up': await startupProfile(pages.program),
+        'floor, start-up': await startupProfile(pages.floor),
+    };
+    for (const [name, p] of Object.entries(results.profile)) {
+        console.log(`\n${name}: ${fix(p.total, 1)} ms in the profile; self time by function, ms:`);
+        for (const [fn, ms] of p.top) console.log(`  ${fix(ms, 1).padStart(7)}  ${fn}`);
+    }
+}
+if (options.only.has('cpu')) {
+    process.stderr.write(`CPU: ${options.pairs} pairs of ${options.seconds} s runs …\n`);
+    results.cpu = await cpuFigures();
+}
+if (options.only.has('drift')) {
+    const fromCpu = (results.cpu || []).map((pair) => pair.program).filter((r) => drift(r));
+    if (!fromCpu.length) {
+        process.stderr.write('drift: a whole run of the program …\n');
+        fromCpu.push(await cpuRun(pages.program, 51));
+    }
+    results.drift = {
+        program: fromCpu.map(drift).filter(Boolean),
+        stamps: fromCpu.map((r) => ({ start: r.start, times: r.times })),
+        floor: (results.cpu || []).map((pair) => drift(pair.floor)).filter(Boolean),
+    };
+}
+
+// ---------------------------------------------------------------- the table
+
+const rows = [];
+const row = (...cells) => rows.push(cells);
+row('figure', 'goal', 'program', 'floor', 'program / floor');
+if (results.size) {
+    const { program, floor } = results.size;
+    row('HTML file, KB', '≤ 1024', fix(program / 1024, 1), fix(floor / 1024, 1), fix(program / floor, 1));
+}
+if (results.paint) {
+    const fig = (key) => ['program', 'floor'].map((n) => results.paint[n].map((r) => r[key]));
+    const ratio = (p, f) => p.map((x, i) => x / f[i]);
+    for (const [key, label, goal] of [
+        ['complete', 'first complete paint, ms after navigation start', '≤ 400'],
+        ['fromGoto', '  the same from the request to navigate, ms', '–'],
+        ['ready', '  hook ready, ms', '–'],
+        ['frame', '  frame of the complete page begins (animation frame), ms', '–'],
+        ['firstContentfulPaint', '  first contentful paint shown (timeline), ms', '–'],
+    ]) {
+        const [p, f] = fig(key);
+        row(label, goal, spread(p, 0), spread(f, 0), spread(ratio(p, f), 2));
+    }
+}
+if (results.cpu) {
+    const pct = (r) => (100 * r.cpuMs) / r.wallMs;
+    const p = results.cpu.map((pair) => pct(pair.program));
+    const f = results.cpu.map((pair) => pct(pair.floor));
+    const ratios = results.cpu.map((pair) => pair.program.cpuMs / pair.floor.cpuMs);
+    row(`CPU of a ${options.seconds} s run, all of Chromium, % of a core`, 'ratio ≤ 1.2', spread(p, 2), spread(f, 2), spread(ratios, 2));
+    row('  pair by pair: program / floor = ratio', '',
+        results.cpu.map((pair, i) => `${fix(p[i], 2)} / ${fix(f[i], 2)} = ${fix(ratios[i], 2)}`).join('; '), '', '');
+    const perTick = (r) => r.cpuMs / Math.max(1, Math.min(runTicks, r.times.length));
+    row('  CPU per tick, ms', '–', spread(results.cpu.map((x) => perTick(x.program)), 2),
+        spread(results.cpu.map((x) => perTick(x.floor)), 2), '');
+    for (const k of ['renderer', 'gpu-process', 'browser', 'utility', 'zygote']) {
+        const share = (name) => results.cpu.map((pair) => (100 * (pair[name].byKind[k] || 0)) / pair[name].wallMs);
+        const p = share('program'), f = share('floor');
+        if (max([...p, ...f]) > 0)
+            row(`  ${k} processes, % of a core`, '–', spread(p, 2), spread(f, 2), fix(median(p) / median(f), 2));
+    }
+}
+if (results.ticks) {
+    const { program, floor } = results.ticks;
+    const us = (x) => x * 1000;
+    row('tick back to back, median, µs', '–', fix(us(program.median), 0), fix(us(floor.median), 0), fix(program.median / floor.median, 1));
+    row('  worst tick of a run, µs (tick)', '–', program.worst.map((w, i) => `${fix(us(w), 0)} (${program.worstAt[i]})`).join(', '),
+        floor.worst.map((w, i) => `${fix(us(w), 0)} (${floor.worstAt[i]})`).join(', '), '');
+    row('  tick 501, µs', '–', spread(program.last.map(us), 0), spread(floor.last.map(us), 0), '');
+    row('  501 ticks back to back, ms', '–', spread(program.whole, 1), spread(floor.whole, 1), fix(median(program.whole) / median(floor.whole), 1));
+    row('  clock step, µs (cross-origin isolated)', '', `${fix(us(program.resolution), 1)} (${program.isolated})`,
+        `${fix(us(floor.resolution), 1)} (${floor.isolated})`, '');
+}
+if (results.drift) {
+    const d = results.drift;
+    const col = (list, key, offset) => spread(list.map((x) => x[key] - offset), 1);
+    row('tick 501 − tick 1 − 50 s, ms', '± 25', col(d.program, 'lastFromFirst', 50000), col(d.floor, 'lastFromFirst', 50000), '');
+    row('  tick 501 − click − 50.1 s, ms', '–', col(d.program, 'last', 50100), col(d.floor, 'last', 50100), '');
+    row('  latest tick against k × 100 ms after the click, ms', '≤ 25', col(d.program, 'worstLate', 0), col(d.floor, 'worstLate', 0), '');
+    row('  earliest tick, ms', '–', col(d.program, 'earliest', 0), col(d.floor, 'earliest', 0), '');
+    row('  longest gap between ticks, ms', '–', col(d.program, 'longestGap', 0), col(d.floor, 'longestGap', 0), '');
+}
+
+const widths = rows[0].map((_, c) => max(rows.map((r) => String(r[c]).length)));
+const line = (cells) => cells.map((cell, c) => String(cell).padEnd(widths[c])).join(' | ').trimEnd();
+console.log(`\nmedian (min … max); ${new Date().toISOString()}, load ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`);
+console.log(line(rows[0]));
+console.log(widths.map((w) => '-'.repeat(w)).join('-|-'));
+for (const r of rows.slice(1)) console.log(line(r));
+
+if (options.json) fs.writeFileSync(options.json, JSON.stringify(results, null, 1));
