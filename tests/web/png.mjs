@@ -1,12 +1,13 @@
-// A small PNG reader for screenshots: 8-bit RGB or RGBA, not interlaced, as chromium writes
-// them. Returns { width, height, rgba } with 4 bytes per pixel, row by row from the top.
+// A small PNG reader for chromium's screenshots and the program's pictures: 8 bits a channel
+// (grey, grey and alpha, RGB, palette, RGBA), not interlaced. Returns { width, height, rgba }
+// with 4 bytes per pixel, row by row from the top.
 import { inflateSync } from 'node:zlib';
 
 export function decodePng(file) {
     const signature = '89504e470d0a1a0a';
     if (file.subarray(0, 8).toString('hex') !== signature)
         throw new Error('not a PNG file');
-    let width = 0, height = 0, colourType = 0;
+    let width = 0, height = 0, colourType = 0, palette = null;
     const data = [];
     for (let at = 8; at < file.length;) {
         const length = file.readUInt32BE(at);
@@ -16,8 +17,10 @@ export function decodePng(file) {
             width = body.readUInt32BE(0);
             height = body.readUInt32BE(4);
             colourType = body[9];
-            if (body[8] !== 8 || ![2, 6].includes(colourType) || body[12] !== 0)
+            if (body[8] !== 8 || ![0, 2, 3, 4, 6].includes(colourType) || body[12] !== 0)
                 throw new Error(`unsupported PNG: depth ${body[8]}, colour type ${colourType}, interlace ${body[12]}`);
+        } else if (type === 'PLTE') {
+            palette = body;
         } else if (type === 'IDAT') {
             data.push(body);
         } else if (type === 'IEND') {
@@ -25,7 +28,7 @@ export function decodePng(file) {
         }
         at += 12 + length;
     }
-    const channels = colourType === 6 ? 4 : 3;
+    const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[colourType];
     const raw = inflateSync(Buffer.concat(data));
     const stride = width * channels;
     const pixels = Buffer.alloc(height * stride);
@@ -50,8 +53,17 @@ export function decodePng(file) {
         }
     }
     const rgba = Buffer.alloc(width * height * 4, 255);
-    for (let p = 0; p < width * height; ++p)
-        for (let c = 0; c < channels; ++c)
-            rgba[p * 4 + c] = pixels[p * channels + c];
+    for (let p = 0; p < width * height; ++p) {
+        const pixel = pixels.subarray(p * channels, (p + 1) * channels);
+        if (colourType === 3) {
+            palette.copy(rgba, p * 4, 3 * pixel[0], 3 * pixel[0] + 3);
+        } else if (channels <= 2) {
+            rgba.fill(pixel[0], p * 4, p * 4 + 3);
+            if (channels === 2)
+                rgba[p * 4 + 3] = pixel[1];
+        } else {
+            pixel.copy(rgba, p * 4);
+        }
+    }
     return { width, height, rgba };
 }

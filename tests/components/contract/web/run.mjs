@@ -10,7 +10,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { inflateSync } from 'node:zlib';
+import { decodePng as decodeRgba } from '../../../web/png.mjs';
 import { createRequire } from 'node:module';
 
 const { chromium } = createRequire(join(process.cwd(), 'package.json'))('playwright-core');
@@ -21,78 +21,14 @@ if (!pagePath || !assets) {
   process.exit(2);
 }
 
-/// A PNG file's pixels: { width, height, rgb } with rgb 3 bytes a pixel, row by row from the
-/// top. 8 bits a channel, not interlaced (what chromium's screenshots and the program's
-/// pictures are); alpha is dropped, as every picture compared here is opaque.
+/// A PNG file's pixels as the driver takes them: { width, height, rgb } with the R, G, B
+/// bytes row by row from the top, in base64; alpha is dropped, as every picture compared here
+/// is opaque.
 function decodePng(file) {
-  const signature = [137, 80, 78, 71, 13, 10, 26, 10];
-  signature.forEach((byte, i) => {
-    if (file[i] !== byte) throw new Error('not a PNG file');
-  });
-  let width = 0, height = 0, depth = 0, type = 0, interlace = 0, palette = null;
-  const data = [];
-  for (let at = 8; at < file.length;) {
-    const length = file.readUInt32BE(at);
-    const name = file.toString('latin1', at + 4, at + 8);
-    const body = file.subarray(at + 8, at + 8 + length);
-    if (name === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      depth = body[8];
-      type = body[9];
-      interlace = body[12];
-    } else if (name === 'PLTE') {
-      palette = body;
-    } else if (name === 'IDAT') {
-      data.push(body);
-    } else if (name === 'IEND') {
-      break;
-    }
-    at += 12 + length;
-  }
-  const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[type];
-  if (depth !== 8 || interlace !== 0 || !channels)
-    throw new Error(`a PNG of depth ${depth}, type ${type}, interlace ${interlace}`);
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const left = x >= channels ? rows[y * stride + x - channels] : 0;
-      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
-      let value = line[x];
-      switch (filter) {
-        case 0: break;
-        case 1: value += left; break;
-        case 2: value += up; break;
-        case 3: value += (left + up) >> 1; break;
-        case 4: {
-          const p = left + up - upLeft;
-          const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
-          value += pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-          break;
-        }
-        default: throw new Error(`PNG filter ${filter}`);
-      }
-      rows[y * stride + x] = value & 0xff;
-    }
-  }
+  const { width, height, rgba } = decodeRgba(file);
   const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0; i < width * height; ++i) {
-    const pixel = rows.subarray(i * channels, (i + 1) * channels);
-    if (type === 3) {
-      palette.copy(rgb, 3 * i, 3 * pixel[0], 3 * pixel[0] + 3);
-    } else if (channels <= 2) {
-      rgb.fill(pixel[0], 3 * i, 3 * i + 3);
-    } else {
-      rgb[3 * i] = pixel[0];
-      rgb[3 * i + 1] = pixel[1];
-      rgb[3 * i + 2] = pixel[2];
-    }
-  }
+  for (let i = 0; i < width * height; ++i)
+    rgba.copy(rgb, 3 * i, 4 * i, 4 * i + 3);
   return { width, height, rgb: rgb.toString('base64') };
 }
 
