@@ -26,11 +26,11 @@ struct Graphs {
             advanceTick(*state, display);
     }
 
-    DrawingSurface Bild1 { 500, 150, buttonFace };
-    DrawingSurface Bild2 { 500, 150, buttonFace };
-    DrawingSurface Bild3 { 500, 150, buttonFace };
+    DrawingSurface position { 500, 150, buttonFace };
+    DrawingSurface velocity { 500, 150, buttonFace };
+    DrawingSurface acceleration { 500, 150, buttonFace };
     std::unique_ptr<MotionState> state = std::make_unique<MotionState>();
-    GraphDisplay display { MotionGraphs { Bild1, Bild2, Bild3 }, *state };
+    GraphDisplay display { MotionGraphs { position, velocity, acceleration }, *state };
 };
 
 // The drawing of tick 501 alone: axes, then the curves of 501 samples.
@@ -40,7 +40,7 @@ void DrawWorstTick(benchmark::State &bench)
     for (auto _ : bench) {
         graphs.display.DrawAxes();
         graphs.display.DrawCurves();
-        benchmark::DoNotOptimize(graphs.Bild3.bits());
+        benchmark::DoNotOptimize(graphs.acceleration.bits());
         benchmark::ClobberMemory();
     }
     bench.counters["segments"] = 3.0 * (graphs.state->n - 1);
@@ -56,7 +56,7 @@ void WorstTick(benchmark::State &bench)
     for (auto _ : bench) {
         *graphs.state = *atTick500;
         advanceTick(*graphs.state, graphs.display);
-        benchmark::DoNotOptimize(graphs.Bild3.bits());
+        benchmark::DoNotOptimize(graphs.acceleration.bits());
         benchmark::ClobberMemory();
     }
 }

@@ -51,11 +51,11 @@ constexpr Extended ext(int value) { return Extended(value); }
     state.dv = (ext(state.a) * state.dt).stored();
     state.v = (ext(state.v) + state.dv).stored();
     if (growScale(state.v, state.vMax))
-        display.EraseGraph(GraphArea::Bild2);
+        display.EraseGraph(GraphArea::Velocity);
     state.ds = (ext(state.v) * state.dt + (ext(state.a) * 0.5 * state.dt) * state.dt).stored();
     state.s = (ext(state.s) + state.ds).stored();
     if (growScale(state.s, state.sMax))
-        display.EraseGraph(GraphArea::Bild1);
+        display.EraseGraph(GraphArea::Position);
     recordSample(state);
     display.ShowReadouts();
     display.ShowCarPicture();

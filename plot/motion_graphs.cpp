@@ -6,31 +6,31 @@
 DrawingSurface &MotionGraphs::area(GraphArea which) const
 {
     switch (which) {
-    case GraphArea::Bild1:
-        return Bild1;
-    case GraphArea::Bild2:
-        return Bild2;
-    case GraphArea::Bild3:
+    case GraphArea::Position:
+        return position;
+    case GraphArea::Velocity:
+        return velocity;
+    case GraphArea::Acceleration:
         break;
     }
-    return Bild3;
+    return acceleration;
 }
 
 void DrawAxes(MotionGraphs &graphs)
 {
     Mapping.OriginX = 0;
-    Mapping.OriginY = RoundToInt32(ext(graphs.Bild1.height()) * 0.5);
+    Mapping.OriginY = RoundToInt32(ext(graphs.position.height()) * 0.5);
     Mapping.ScaleX = 1;
     Mapping.ScaleY = 75;
 
     // The vertical axis reaches far beyond the top and bottom edges; clipped, it spans the
     // whole height of column 0.
-    DrawLine(graphs.Bild1, axisColour, 0, -90, 0, 90);
-    DrawLine(graphs.Bild2, axisColour, 0, -90, 0, 90);
-    DrawLine(graphs.Bild3, axisColour, 0, -90, 0, 90);
-    DrawLine(graphs.Bild1, axisColour, 0, 0, 500, 0);
-    DrawLine(graphs.Bild2, axisColour, 0, 0, 500, 0);
-    DrawLine(graphs.Bild3, axisColour, 0, 0, 500, 0);
+    DrawLine(graphs.position, axisColour, 0, -90, 0, 90);
+    DrawLine(graphs.velocity, axisColour, 0, -90, 0, 90);
+    DrawLine(graphs.acceleration, axisColour, 0, -90, 0, 90);
+    DrawLine(graphs.position, axisColour, 0, 0, 500, 0);
+    DrawLine(graphs.velocity, axisColour, 0, 0, 500, 0);
+    DrawLine(graphs.acceleration, axisColour, 0, 0, 500, 0);
 }
 
 namespace {
@@ -62,9 +62,9 @@ void DrawCurves(MotionGraphs &graphs, const MotionState &state)
     // curve comes out at the new scale. The quotients are plain double divisions. The three
     // areas are separate surfaces, so drawing one curve after the other paints the same
     // pixels as going through them segment by segment.
-    DrawCurve(graphs.Bild1, state.xHist, state.sHist, state.sMax, state.n);
-    DrawCurve(graphs.Bild2, state.xHist, state.vHist, state.vMax, state.n);
-    DrawCurve(graphs.Bild3, state.xHist, state.aHist, state.aMax, state.n);
+    DrawCurve(graphs.position, state.xHist, state.sHist, state.sMax, state.n);
+    DrawCurve(graphs.velocity, state.xHist, state.vHist, state.vMax, state.n);
+    DrawCurve(graphs.acceleration, state.xHist, state.aHist, state.aMax, state.n);
 }
 
 void EraseGraph(MotionGraphs &graphs, GraphArea which)

@@ -10,25 +10,25 @@
 inline constexpr uint32_t axisColour = 0x000000;
 inline constexpr uint32_t curveColour = 0xFF0000;
 
-/// The three plot areas of the motion graphs, each 500 × 150 pixels: position s(t) in
-/// `Bild1`, velocity v(t) in `Bild2`, acceleration a(t) in `Bild3`. The graphs keep no
+/// The three plot areas of the motion graphs, each 500 × 150 pixels, named by what they
+/// show: s(t), v(t) and a(t) (the window's Bild1, Bild2 and Bild3). The graphs keep no
 /// picture of their own: every tick draws the axes and the whole history again.
 struct MotionGraphs {
-    DrawingSurface &Bild1;
-    DrawingSurface &Bild2;
-    DrawingSurface &Bild3;
+    DrawingSurface &position;
+    DrawingSurface &velocity;
+    DrawingSurface &acceleration;
 
     DrawingSurface &area(GraphArea which) const;
 };
 
 /// Sets `Mapping` for the graphs (world x = 0 on column 0, y = 0 on the middle row, one
 /// pixel per tick across, 75 pixels per unit up) and draws the black axes: the vertical
-/// axis from world (0, -90) to (0, 90) in Bild1, Bild2, Bild3, then the horizontal axis
-/// from (0, 0) to (500, 0) in the same order.
+/// axis from world (0, -90) to (0, 90) in position, velocity, acceleration, then the
+/// horizontal axis from (0, 0) to (500, 0) in the same order.
 void DrawAxes(MotionGraphs &graphs);
 
-/// Draws in red the curves of samples 1 to n in Bild1, Bild2, Bild3: the pixels `DrawLine`
-/// paints for each segment from sample i to sample i + 1 (i = 1 … n - 1), at y = value /
+/// Draws in red the curves of samples 1 to n in position, velocity, acceleration: the
+/// pixels `DrawLine` paints for each segment from sample i to sample i + 1 (i = 1 … n - 1), at y = value /
 /// scale of each area, so ±1 is ±scale. Draws nothing when n <= 1. Uses the mapping that
 /// `DrawAxes` set.
 void DrawCurves(MotionGraphs &graphs, const MotionState &state);

@@ -25,13 +25,13 @@ void advanceTick(MotionState &state, MotionDisplay &display)
     state.dv = (ext(state.a) * state.dt).stored();
     state.v = (ext(state.v) + state.dv).stored();
     if (growScale(state.v, state.vMax))
-        display.EraseGraph(GraphArea::Bild2);
+        display.EraseGraph(GraphArea::Velocity);
 
     // The position advances with the velocity already updated above.
     state.ds = (ext(state.v) * state.dt + (ext(state.a) * 0.5 * state.dt) * state.dt).stored();
     state.s = (ext(state.s) + state.ds).stored();
     if (growScale(state.s, state.sMax))
-        display.EraseGraph(GraphArea::Bild1);
+        display.EraseGraph(GraphArea::Position);
 
     recordSample(state);
 

@@ -4,9 +4,9 @@
 
 /// The three plot areas of the motion graphs.
 enum class GraphArea {
-    Bild1, ///< position s(t)
-    Bild2, ///< velocity v(t)
-    Bild3, ///< acceleration a(t)
+    Position, ///< s(t)
+    Velocity, ///< v(t)
+    Acceleration, ///< a(t)
 };
 
 /// The display effects of one tick, implemented by the main window. The tick never

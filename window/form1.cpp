@@ -207,7 +207,7 @@ void TForm1::SpeedChange()
     thrustChange(Motion, Speed->position());
     L_Beschleunigung->setCaption(accelerationCaption());
     if (growScale(Motion.a, Motion.aMax))
-        EraseGraph(GraphArea::Bild3);
+        EraseGraph(GraphArea::Acceleration);
 }
 
 void TForm1::Timer1Timer()

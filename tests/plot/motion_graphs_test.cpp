@@ -27,9 +27,9 @@ struct RenderedRun {
         thrustChange(*state, sliderPosition);
         freshStartReset(*state);
         // A fresh start repaints the whole window, which erases all three graphs.
-        Bild1.clear();
-        Bild2.clear();
-        Bild3.clear();
+        position.clear();
+        velocity.clear();
+        acceleration.clear();
     }
 
     void tick() { advanceTick(*state, display); }
@@ -43,20 +43,20 @@ struct RenderedRun {
     {
         thrustChange(*state, position);
         if (growScale(state->a, state->aMax))
-            display.EraseGraph(GraphArea::Bild3);
+            display.EraseGraph(GraphArea::Acceleration);
     }
-    std::vector<const DrawingSurface *> all() const { return { &Bild1, &Bild2, &Bild3 }; }
+    std::vector<const DrawingSurface *> all() const { return { &position, &velocity, &acceleration }; }
     bool writePicture(const std::string &name) const
     {
         return WritePng(std::string(PLOT_PICTURE_DIR) + "/" + name + ".png", all());
     }
 
-    DrawingSurface Bild1 { 500, 150, buttonFace };
-    DrawingSurface Bild2 { 500, 150, buttonFace };
-    DrawingSurface Bild3 { 500, 150, buttonFace };
+    DrawingSurface position { 500, 150, buttonFace };
+    DrawingSurface velocity { 500, 150, buttonFace };
+    DrawingSurface acceleration { 500, 150, buttonFace };
     // The histories make the record 160 kB: keep it off the stack.
     std::unique_ptr<MotionState> state = std::make_unique<MotionState>();
-    GraphDisplay display { MotionGraphs { Bild1, Bild2, Bild3 }, *state };
+    GraphDisplay display { MotionGraphs { position, velocity, acceleration }, *state };
 };
 
 /// Checks every pixel of `surface` against the colour `expected` gives for it.
@@ -111,7 +111,7 @@ TEST_F(MotionGraphsTest, FirstTickShowsOnlyTheAxes)
         ExpectPicture(*surface, AxesOnly);
 }
 
-TEST_F(MotionGraphsTest, OriginFollowsTheHeightOfBild1)
+TEST_F(MotionGraphsTest, OriginFollowsTheHeightOfThePositionGraph)
 {
     // Half the height, ties to even: 75 for the real areas, 2 for a height of 5.
     DrawingSurface small1(8, 5, buttonFace), small2(8, 5, buttonFace), small3(8, 5, buttonFace);
@@ -127,28 +127,28 @@ TEST_F(MotionGraphsTest, ConstantAccelerationRun)
     run.untilTick(21);
     // a / aMax = 1/5, so y = 0.2, 15 pixels above the axis: row 60 from sample 1 to sample
     // 20; the newest sample's pixel (21, 60) is the end of the last segment, left unpainted.
-    ExpectPicture(run.Bild3, [](int x, int y) {
+    ExpectPicture(run.acceleration, [](int x, int y) {
         if (y == 60 && x >= 1 && x <= 20)
             return red;
         return AxesOnly(x, y);
     });
     // v = 1.9 and 2.0 m/s at ticks 20 and 21, v / vMax 0.19 and 0.2: rows 61 and 60.
-    EXPECT_EQ(run.Bild2.pixel(20, 61), red);
-    EXPECT_EQ(run.Bild2.pixel(21, 60), buttonFace);
-    EXPECT_EQ(run.Bild2.pixel(1, 75), red) << "v = 0 at tick 1 lies on the axis";
+    EXPECT_EQ(run.velocity.pixel(20, 61), red);
+    EXPECT_EQ(run.velocity.pixel(21, 60), buttonFace);
+    EXPECT_EQ(run.velocity.pixel(1, 75), red) << "v = 0 at tick 1 lies on the axis";
     for (int y = 0; y < 150; ++y) {
-        EXPECT_NE(run.Bild1.pixel(21, y), red);
-        EXPECT_NE(run.Bild2.pixel(21, y), red);
+        EXPECT_NE(run.position.pixel(21, y), red);
+        EXPECT_NE(run.velocity.pixel(21, y), red);
     }
     // s grows from 0 to 2.2 m of 100: the parabola stays within 2 rows of the axis.
     for (int x = 1; x <= 20; ++x)
-        EXPECT_TRUE(run.Bild1.pixel(x, 75) == red || run.Bild1.pixel(x, 74) == red) << x;
+        EXPECT_TRUE(run.position.pixel(x, 75) == red || run.position.pixel(x, 74) == red) << x;
 
     // Each tick draws everything again, but only the newest segment changes pixels, so
     // only that has to reach the screen.
-    run.Bild3.takeDirtyRect();
+    run.acceleration.takeDirtyRect();
     run.tick();
-    EXPECT_EQ(run.Bild3.takeDirtyRect(), (DirtyRect { 21, 60, 1, 1 }));
+    EXPECT_EQ(run.acceleration.takeDirtyRect(), (DirtyRect { 21, 60, 1, 1 }));
 }
 
 TEST_F(MotionGraphsTest, GraphErasedWhenItsScaleGrewShowsCurveWithoutAxes)
@@ -160,8 +160,8 @@ TEST_F(MotionGraphsTest, GraphErasedWhenItsScaleGrewShowsCurveWithoutAxes)
         int tick; // when the scale first grows in a run at a = 1 m/s²
     };
     const Case cases[] = {
-        { "velocity", GraphArea::Bild2, &MotionState::vMax, 102 },
-        { "position", GraphArea::Bild1, &MotionState::sMax, 142 },
+        { "velocity", GraphArea::Velocity, &MotionState::vMax, 102 },
+        { "position", GraphArea::Position, &MotionState::sMax, 142 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,21 +186,21 @@ TEST_F(MotionGraphsTest, GraphErasedWhenItsScaleGrewShowsCurveWithoutAxes)
     }
 }
 
-TEST_F(MotionGraphsTest, SliderGrowingTheScaleErasesBild3AtOnce)
+TEST_F(MotionGraphsTest, SliderGrowingTheScaleErasesTheAccelerationGraphAtOnce)
 {
     RenderedRun run(-1);
     run.untilTick(10);
-    const uint64_t before = PictureHash({ &run.Bild1, &run.Bild2 });
+    const uint64_t before = PictureHash({ &run.position, &run.velocity });
     run.moveSlider(-8); // a = 8 m/s² outgrows aMax = 5
     EXPECT_EQ(run.state->aMax, 12.0);
-    ExpectPicture(run.Bild3, [](int, int) { return buttonFace; });
-    EXPECT_EQ(PictureHash({ &run.Bild1, &run.Bild2 }), before);
+    ExpectPicture(run.acceleration, [](int, int) { return buttonFace; });
+    EXPECT_EQ(PictureHash({ &run.position, &run.velocity }), before);
 
     run.tick();
     // Samples 1 to 10 at 1/12 (row 68.75 -> 69), sample 11 at 8/12 (row 25): the last
     // segment is steep, one pixel per row from 69 up to 26, and crosses to column 11
     // at its middle row, 47, where the tie goes to the left.
-    ExpectPicture(run.Bild3, [](int x, int y) {
+    ExpectPicture(run.acceleration, [](int x, int y) {
         if ((y == 69 && x >= 1 && x <= 10) || (x == 10 && y >= 47 && y <= 69)
             || (x == 11 && y >= 26 && y <= 46))
             return red;
@@ -215,8 +215,8 @@ TEST_F(MotionGraphsTest, AccelerationBeyondItsScaleIsClippedAway)
     // acceleration sits at y = 2, far above the area.
     RenderedRun run(-10);
     run.untilTick(30);
-    ExpectPicture(run.Bild3, AxesOnly);
-    EXPECT_GT(CountColour(run.Bild2, red), 28);
+    ExpectPicture(run.acceleration, AxesOnly);
+    EXPECT_GT(CountColour(run.velocity, red), 28);
 }
 
 TEST_F(MotionGraphsTest, CurvesAreTheirSegmentsDrawnOneByOne)
@@ -250,8 +250,8 @@ TEST_F(MotionGraphsTest, CurvesAreTheirSegmentsDrawnOneByOne)
         const DrawingSurface empty { 500, 150, buttonFace };
         for (const bool drawnOn : { true, false }) {
             SCOPED_TRACE(drawnOn ? "on the run's surfaces" : "on empty surfaces");
-            DrawingSurface curves[] = { drawnOn ? run.Bild1 : empty,
-                drawnOn ? run.Bild2 : empty, drawnOn ? run.Bild3 : empty };
+            DrawingSurface curves[] = { drawnOn ? run.position : empty,
+                drawnOn ? run.velocity : empty, drawnOn ? run.acceleration : empty };
             DrawingSurface segments[] = { curves[0], curves[1], curves[2] };
             for (DrawingSurface &surface : curves)
                 surface.takeDirtyRect();
@@ -292,7 +292,7 @@ TEST_F(MotionGraphsTest, WholeRunPicture)
     run.moveSlider(3);
     EXPECT_EQ(run.state->aMax, 5.0);
     run.untilTick(501);
-    DrawingSurface *surfaces[] = { &run.Bild1, &run.Bild2, &run.Bild3 };
+    DrawingSurface *surfaces[] = { &run.position, &run.velocity, &run.acceleration };
     for (DrawingSurface *surface : surfaces)
         surface->takeDirtyRect();
     run.tick();

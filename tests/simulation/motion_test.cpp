@@ -28,7 +28,7 @@ public:
     void DrawAxes() override { record("DrawAxes"); }
     void EraseGraph(GraphArea area) override
     {
-        const char *names[] = { "EraseGraph(Bild1)", "EraseGraph(Bild2)", "EraseGraph(Bild3)" };
+        const char *names[] = { "EraseGraph(Position)", "EraseGraph(Velocity)", "EraseGraph(Acceleration)" };
         record(names[static_cast<int>(area)]);
     }
     void DrawCurves() override { record("DrawCurves"); }
@@ -342,11 +342,11 @@ TEST(Tick, GrowingScalesEraseTheirGraphAfterTheAxes)
     } cases[] = {
         // At 10 m/s² v passes 10 at tick 12 (v = 11) before s passes 100.
         { "forwards", -10,
-            { "DrawAxes", "EraseGraph(Bild2)", "ShowReadouts", "ShowCarPicture", "MoveScenery",
+            { "DrawAxes", "EraseGraph(Velocity)", "ShowReadouts", "ShowCarPicture", "MoveScenery",
                 "DrawCurves" },
             16.5, 100.0 },
         { "backwards", 10,
-            { "DrawAxes", "EraseGraph(Bild2)", "ShowReadouts", "ShowCarPicture", "MoveScenery",
+            { "DrawAxes", "EraseGraph(Velocity)", "ShowReadouts", "ShowCarPicture", "MoveScenery",
                 "DrawCurves" },
             16.5, 100.0 },
     };
@@ -369,7 +369,7 @@ TEST(Tick, GrowingScalesEraseTheirGraphAfterTheAxes)
     }
 }
 
-TEST(Tick, PositionScaleGrowsWithErasureOfBild1)
+TEST(Tick, PositionScaleGrowsWithErasureOfThePositionGraph)
 {
     DrivenRun run(10);
     RecordingDisplay display(run.state);
@@ -380,7 +380,7 @@ TEST(Tick, PositionScaleGrowsWithErasureOfBild1)
         advanceTick(run.state, display);
         const std::vector<std::string> names = display.names();
         const bool erased
-            = std::find(names.begin(), names.end(), "EraseGraph(Bild1)") != names.end();
+            = std::find(names.begin(), names.end(), "EraseGraph(Position)") != names.end();
         if (run.state.sMax != lastSMax) {
             ++erasures;
             EXPECT_TRUE(erased) << run.state.n;

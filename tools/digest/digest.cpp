@@ -100,7 +100,7 @@ public:
     /// Start repaints the whole window, which erases the three graphs.
     void eraseAll()
     {
-        for (const GraphArea area : { GraphArea::Bild1, GraphArea::Bild2, GraphArea::Bild3 })
+        for (const GraphArea area : { GraphArea::Position, GraphArea::Velocity, GraphArea::Acceleration })
             ::EraseGraph(m_graphs, area);
     }
 
@@ -208,7 +208,7 @@ int main(int argc, char **argv)
         thrustChange(*state, position);
         const bool erased = growScale(state->a, state->aMax);
         if (erased)
-            display.EraseGraph(GraphArea::Bild3);
+            display.EraseGraph(GraphArea::Acceleration);
         std::snprintf(buffer, sizeof buffer, "slider %d: ", position);
         print(buffer + accelerationReadout(state->a, separator) + (erased ? " (Bild3 erased)" : ""));
     };
