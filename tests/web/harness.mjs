@@ -179,6 +179,7 @@ export function measureControls(names) {
             name,
             tag: element.tagName,
             type: element.type ?? null,
+            role: element.getAttribute('role'),
             visible: shown,
             // A hidden control has no box: its place is what its style says.
             left: shown ? box.left - form.left : parseFloat(element.style.left),
@@ -186,8 +187,9 @@ export function measureControls(names) {
             width: shown ? box.width : parseFloat(element.style.width),
             height: shown ? box.height : parseFloat(element.style.height),
             text: element.textContent,
-            // The element holds the acceleration, the negated position.
-            position: element.type === 'range' ? -Number(element.value) : null,
+            // The slider holds the acceleration, the negated position.
+            position: element.getAttribute('role') === 'slider'
+                ? -Number(element.getAttribute('aria-valuenow')) : null,
             canvasSize: element.tagName === 'CANVAS' ? [element.width, element.height] : null,
         };
     });

@@ -58,7 +58,7 @@ test('a lesson with the keyboard alone, as on the desktop', async () => {
             start: document.getElementById('B_Start').textContent,
             stop: document.getElementById('B_Stop').hidden ? null
                 : document.getElementById('B_Stop').textContent,
-            position: -Number(document.getElementById('Speed').value),
+            position: -Number(document.getElementById('Speed').getAttribute('aria-valuenow')),
             focus: document.activeElement?.id ?? '',
         }), readoutIds);
         const controls = new Map(desktopStates[i].controls.map(c => [c.name, c]));

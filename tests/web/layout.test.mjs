@@ -12,7 +12,7 @@ before(async () => { chromium = await launchBrowser(); });
 after(async () => { await chromium?.close(); });
 
 const elementOfKind = {
-    paintbox: 'CANVAS', label: 'SPAN', button: 'BUTTON', trackbar: 'INPUT', image: 'IMG',
+    paintbox: 'CANVAS', label: 'SPAN', button: 'BUTTON', trackbar: 'DIV', image: 'IMG',
 };
 
 test('every control at the desktop place, of its size and visibility', async () => {
@@ -26,7 +26,7 @@ test('every control at the desktop place, of its size and visibility', async () 
         const b = browser[i];
         if (b.missing)
             return;
-        if (b.tag !== elementOfKind[d.kind] || (d.kind === 'trackbar' && b.type !== 'range'))
+        if (b.tag !== elementOfKind[d.kind] || (d.kind === 'trackbar' && b.role !== 'slider'))
             problems.push(`${d.name}: a <${b.tag.toLowerCase()}> for a ${d.kind}`);
         if (d.kind === 'paintbox' && (b.canvasSize[0] !== d.width || b.canvasSize[1] !== d.height))
             problems.push(`${d.name}: canvas of ${b.canvasSize.join(' × ')} pixels,`
