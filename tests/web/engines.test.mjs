@@ -222,6 +222,28 @@ for (const engine of engines) {
                 assert.fail(problems.join('\n'));
         });
 
+        test('the buttons\' captions drawn in the text colour, not greyed', async () => {
+            const page = await browser.newPage();
+            const problems = [];
+            for (const id of ['B_Start', 'B_Exit']) {
+                const box = await page.evaluate(name => {
+                    const r = document.getElementById(name).getBoundingClientRect();
+                    return { x: Math.round(r.left) + 4, y: Math.round(r.top) + 4,
+                        width: Math.round(r.width) - 8, height: Math.round(r.height) - 8 };
+                }, id);
+                const shot = await page.pixels(box);
+                // The darkest pixel of the caption: black text has some near black.
+                let darkest = 255;
+                for (let i = 0; i < shot.rgba.length; i += 4)
+                    darkest = Math.min(darkest, Math.max(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]));
+                if (darkest > 60)
+                    problems.push(`${id}: the caption's darkest pixel is ${darkest} of 255`);
+            }
+            await page.close();
+            if (problems.length)
+                assert.fail(problems.join('\n'));
+        });
+
         test('the slider drawn upright: +10 at the top, the thumb goes up for more thrust', async () => {
             const page = await browser.newPage();
             const problems = [];
