@@ -7,10 +7,7 @@
 // - The clipboard is read back only in Chromium (run_table.test.mjs); here, in every engine,
 //   the text the page hands to navigator.clipboard.writeText is recorded and compared with
 //   the desktop's table, which is what the page controls.
-// - Firefox's WebDriver BiDi presses no focused button with Space (the key reaches the page,
-//   the browser's activation of the button does not follow). There the lesson's Space on a
-//   button is checked another way: the key must reach the focused button with its default
-//   left alone by the page, and the button is then clicked as Space would have done.
+// - Touch: only Chromium's driver sends touches (touch.test.mjs).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -101,7 +98,7 @@ function recordClipboard() {
 /// thrust; Down towards +10), Home and End, Space and Enter on the buttons; the readouts
 /// follow as on the desktop after the same user actions, and "Clear" hands the focus to
 /// "Start". Returns the problems found.
-async function keyboardLesson(page, engine) {
+async function keyboardLesson(page) {
     // The keys below, step by step as the desktop window sees them: each arrow key moves
     // the slider by one position and reports it.
     const lesson = [
@@ -135,35 +132,10 @@ async function keyboardLesson(page, engine) {
         return ['Tab never reaches "Start"'];
     await page.keyboard.press('Tab');
 
-    const space = async () => {
-        if (engine !== 'firefox') {
-            await page.keyboard.press('Space');
-            return;
-        }
-        // See the top of this file.
-        const id = await active();
-        await page.evaluate(() => {
-            window.spaceSeen = null;
-            document.activeElement.addEventListener('keyup', event => {
-                if (event.key === ' ')
-                    window.spaceSeen = { prevented: event.defaultPrevented };
-            }, { once: true, capture: false });
-        });
-        await page.keyboard.press('Space');
-        const seen = await page.evaluate(() => window.spaceSeen);
-        if (!seen || seen.prevented)
-            problems.push(`Space on ${id}: ${seen ? 'its default prevented by the page' : 'never reached it'}`);
-        await page.evaluate(() => document.activeElement.click());
-    };
-
     for (const [i, step] of lesson.entries()) {
         const what = step.keys ? `keys ${step.keys.join(' ')}` : `${step.ticks} ticks`;
-        for (const key of step.keys ?? []) {
-            if (key === 'Space')
-                await space();
-            else
-                await page.keyboard.press(key);
-        }
+        for (const key of step.keys ?? [])
+            await page.keyboard.press(key);
         for (let k = 0; k < (step.ticks ?? 0); ++k)
             await page.evaluate(() => window.bewegungen.tick());
         const state = await page.evaluate(ids => ({
@@ -322,7 +294,7 @@ for (const engine of engines) {
 
         test('a lesson with the keyboard alone, as on the desktop', async () => {
             const page = await browser.newPage();
-            const problems = await keyboardLesson(page, engine);
+            const problems = await keyboardLesson(page);
             await page.close();
             if (problems.length)
                 assert.fail(problems.join('\n'));
