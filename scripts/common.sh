@@ -11,8 +11,9 @@ test_packages=(locales libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl
 cross_packages=(libgtest-dev g++-aarch64-linux-gnu qemu-user emscripten nodejs)
 # What scripts/build_web needs to build the browser edition.
 web_packages=(emscripten nodejs)
-# What scripts/web_test needs to test it: a browser to drive (npm comes with nodejs).
-web_test_packages=(chromium nodejs)
+# What scripts/web_test needs to test it: the browsers to drive, Chromium, Firefox ESR and
+# WebKitGTK with its WebDriver (npm comes with nodejs), and a display for WebKit.
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb xauth nodejs)
 
 # install_missing_packages [more packages...]
 install_missing_packages() {

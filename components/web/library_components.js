@@ -54,6 +54,104 @@ mergeInto(LibraryManager.library, {
         }
       });
     },
+    // The thrust slider, drawn by the page itself: every engine shows it alike, upright (a
+    // range input made vertical is drawn lying down by some engines). A track, the filled
+    // part below the thumb, the thumb and a tick mark at every position; its value and
+    // range are those of web_set_range, for a screen reader as ARIA slider values.
+    makeSlider: function () {
+      var slider = document.createElement('div');
+      slider.className = 'slider';
+      slider.setAttribute('role', 'slider');
+      slider.setAttribute('aria-orientation', 'vertical');
+      slider.tabIndex = 0;
+      ['track', 'fill', 'marks', 'thumb'].forEach(function (part) {
+        var child = document.createElement('div');
+        child.className = 'slider-' + part;
+        slider.appendChild(child);
+      });
+      slider.range = null;
+      return slider;
+    },
+    // Where the thumb stands, as a share of the thumb's way from the top (0) to the bottom (1).
+    sliderShare: function (range) {
+      var steps = range.high - range.low;
+      var fromTop = range.reversed ? range.high - range.value : range.value - range.low;
+      return steps > 0 ? fromTop / steps : 0;
+    },
+    // The thumb's centre, in logical pixels from the slider's top.
+    sliderThumbCentre: function (slider) {
+      var travel = slider.offsetHeight - web.sliderThumb;
+      return web.sliderThumb / 2 + travel * web.sliderShare(slider.range);
+    },
+    // The value whose thumb centre lies nearest to `y` (logical pixels from the top).
+    sliderValueAt: function (slider, y) {
+      var range = slider.range;
+      var travel = slider.offsetHeight - web.sliderThumb;
+      var share = travel > 0 ? (y - web.sliderThumb / 2) / travel : 0;
+      share = Math.min(Math.max(share, 0), 1);
+      var fromTop = Math.round(share * (range.high - range.low));
+      return range.reversed ? range.high - fromTop : range.low + fromTop;
+    },
+    sliderThumb: 16,
+    drawSlider: function (slider) {
+      var range = slider.range;
+      slider.style.setProperty('--share', String(web.sliderShare(range)));
+      var marks = slider.querySelector('.slider-marks');
+      var count = range.high - range.low + 1;
+      if (marks.childElementCount !== count) {
+        marks.textContent = '';
+        for (var i = 0; i < count; ++i) {
+          var mark = document.createElement('div');
+          mark.style.setProperty('--at', String(count > 1 ? i / (count - 1) : 0));
+          marks.appendChild(mark);
+        }
+      }
+      slider.setAttribute('aria-valuemin', String(range.low));
+      slider.setAttribute('aria-valuemax', String(range.high));
+      slider.setAttribute('aria-valuenow', String(range.value));
+    },
+    // A logical y of a pointer event on `element`: the page may be zoomed.
+    logicalY: function (element, event) {
+      var box = element.getBoundingClientRect();
+      var scale = box.height > 0 ? element.offsetHeight / box.height : 1;
+      return (event.clientY - box.top) * scale;
+    },
+    // The slider's pointer: mouse, pen or finger. A press on the thumb takes it where it is
+    // held, a press on the track brings the thumb there first; every position it passes is
+    // passed on (Input), and the release, if it moved, as Change.
+    listenSliderPointer: function (slider, handle) {
+      var drag = null;
+      var follow = function (event) {
+        var value = web.sliderValueAt(slider, web.logicalY(slider, event) - drag.offset);
+        if (slider.range.value === value) return;
+        drag.moved = true;
+        web.send(handle, 4, value, 0, 0);
+      };
+      var end = function () {
+        if (!drag) return;
+        var moved = drag.moved;
+        drag = null;
+        if (moved) web.send(handle, 5, slider.range.value, 0, 0);
+      };
+      slider.addEventListener('pointerdown', function (event) {
+        if (event.button !== 0 || !slider.range || drag) return;
+        // No text selection, no mouse events after it; the focus comes to the slider.
+        event.preventDefault();
+        slider.focus({ preventScroll: true });
+        var y = web.logicalY(slider, event);
+        var centre = web.sliderThumbCentre(slider);
+        var onThumb = Math.abs(y - centre) <= web.sliderThumb / 2;
+        drag = { pointer: event.pointerId, offset: onThumb ? y - centre : 0, moved: false };
+        try { slider.setPointerCapture(event.pointerId); } catch (e) { }
+        follow(event);
+      });
+      slider.addEventListener('pointermove', function (event) {
+        if (drag && event.pointerId === drag.pointer) follow(event);
+      });
+      slider.addEventListener('pointerup', end);
+      slider.addEventListener('pointercancel', end);
+      slider.addEventListener('lostpointercapture', end);
+    },
     init: function () {
       if (typeof document === 'undefined') return;
       var hook = {
@@ -84,10 +182,7 @@ mergeInto(LibraryManager.library, {
       case 2: element = document.createElement('span'); break;
       case 3: element = document.createElement('img'); element.draggable = false; break;
       case 4: element = document.createElement('button'); element.type = 'button'; break;
-      case 5:
-        element = document.createElement('input');
-        element.type = 'range';
-        break;
+      case 5: element = web.makeSlider(); break;
       case 6: case 7: element = document.createElement('div'); break;
     }
     var form = document.getElementById('form');
@@ -184,8 +279,7 @@ mergeInto(LibraryManager.library, {
         web.listen(element, handle, 'keyup', 3, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
-        web.listen(element, handle, 'input', 4, function () { return [+element.value, 0, 0]; });
-        web.listen(element, handle, 'change', 5, function () { return [+element.value, 0, 0]; });
+        web.listenSliderPointer(element, handle);
         web.listen(element, handle, 'wheel', 6, function (e) {
           return [e.deltaY < 0 ? -1 : e.deltaY > 0 ? 1 : 0, 0, 0];
         });
@@ -207,9 +301,57 @@ mergeInto(LibraryManager.library, {
           return [Math.floor((e.clientX - box.left) * scale * 256),
             Math.floor((e.clientY - box.top) * scale * 256), e.button];
         };
-        web.listen(element, handle, 'mousemove', 9, at);
-        web.listen(element, handle, 'mousedown', 10, at);
-        web.listen(element, handle, 'mouseleave', 11);
+        // A mouse or pen shows the cursor where it hovers and pins it with a press; a finger
+        // pins it where it touches and, held down, moves the pinned cursor along.
+        var touching = null;
+        element.addEventListener('pointermove', function (event) {
+          if (event.pointerType !== 'touch') {
+            var args = at(event);
+            web.send(handle, 9, args[0], args[1], args[2]);
+          } else if (touching === event.pointerId) {
+            var held = at(event);
+            if (web.send(handle, 10, held[0], held[1], 0)) event.preventDefault();
+          }
+        });
+        var pressTaken = false;
+        element.addEventListener('pointerdown', function (event) {
+          var args = at(event);
+          pressTaken = !!web.send(handle, 10, args[0], args[1], args[2]);
+          if (!pressTaken) return;
+          event.preventDefault();
+          event.stopPropagation();
+          if (event.pointerType === 'touch' && event.isPrimary) {
+            touching = event.pointerId;
+            try { element.setPointerCapture(event.pointerId); } catch (e) { }
+          }
+        });
+        // Taken, the press leaves the focus where it is (the cursor may move it itself).
+        element.addEventListener('mousedown', function (event) {
+          if (pressTaken) event.preventDefault();
+        });
+        var lift = function (event) {
+          if (touching === event.pointerId) touching = null;
+        };
+        element.addEventListener('pointerup', lift);
+        element.addEventListener('pointercancel', lift);
+        element.addEventListener('pointerleave', function (event) {
+          if (event.pointerType !== 'touch') web.send(handle, 11, 0, 0, 0);
+        });
+        // A tap outside the graphs takes the keyboard from a graph that holds it, and with it
+        // the pinned cursor, also where a browser leaves the focus as it is on a tap (on a
+        // button in Safari, on the page's empty parts). The help window in front keeps it.
+        if (!web.graphTapWatch) {
+          web.graphTapWatch = true;
+          document.addEventListener('pointerdown', function (event) {
+            var focused = document.activeElement;
+            var target = event.target;
+            if (event.pointerType !== 'touch' || !focused || focused.tagName !== 'CANVAS'
+                || web.elements.indexOf(focused) <= 0 || target.tagName === 'CANVAS'
+                || (target.closest && target.closest('.text-window')))
+              return;
+            focused.blur();
+          }, true);
+        }
         web.listen(element, handle, 'keydown', 2, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
@@ -225,31 +367,18 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // The slider's range and value. Reversed, the element holds the negated position (so a
+  // The slider's range and value. Reversed, the slider holds the negated position (so a
   // screen reader's number is the value the position means) and shows its maximum at the top.
   web_set_range__deps: ['$web'],
   web_set_range: function (handle, minimum, maximum, position, reversed) {
-    var element = web.elements[handle];
-    var low = reversed ? -maximum : minimum;
-    var high = reversed ? -minimum : maximum;
-    var value = reversed ? -position : position;
-    element.min = low;
-    element.max = high;
-    element.step = 1;
-    element.style.direction = reversed ? 'rtl' : 'ltr';
-    // A tick mark at every position, as on the desktop.
-    if (!element.list && element.id) {
-      var marks = document.createElement('datalist');
-      marks.id = element.id + '-marks';
-      for (var mark = low; mark <= high; ++mark) {
-        var option = document.createElement('option');
-        option.value = mark;
-        marks.appendChild(option);
-      }
-      document.body.appendChild(marks);
-      element.setAttribute('list', marks.id);
-    }
-    element.value = value;
+    var slider = web.elements[handle];
+    slider.range = {
+      low: reversed ? -maximum : minimum,
+      high: reversed ? -minimum : maximum,
+      value: reversed ? -position : position,
+      reversed: !!reversed,
+    };
+    web.drawSlider(slider);
   },
 
   web_set_picture__deps: ['$web'],

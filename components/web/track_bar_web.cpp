@@ -1,4 +1,5 @@
-// The thrust slider over the page's range input, upright with its minimum at the top. The
+// The thrust slider over a slider the page draws itself, upright with its minimum at the
+// top, alike in every browser engine (library_components.js). The
 // keys are the slider's own, as on the desktop: Up and Left toward the top, Down and Right
 // toward the bottom, Home and End to the ends, one position per page key.
 #include "form.h"
@@ -13,7 +14,6 @@ class TrackBar : public NativeComponent {
 public:
     TrackBar() : NativeComponent(ElementKind::Slider)
     {
-        setStyle("writing-mode", "vertical-lr");
         web_listen(element(), 2);
         show(0);
     }

@@ -50,14 +50,16 @@ export async function launchBrowser() {
 /// Opens the page in a new context of `browser` and waits for the program's window.
 /// Returns { context, page, requests, errors }: every URL the page asked for, in order, and
 /// every error the page's scripts threw.
-/// options: viewport, deviceScaleFactor, locale, permissions, initScript (run before the
-/// page's own).
+/// options: viewport, deviceScaleFactor, locale, permissions, hasTouch, isMobile (a phone's or
+/// tablet's browser: the viewport meta counts), initScript (run before the page's own).
 export async function openPage(browser, options = {}) {
     const context = await browser.newContext({
         viewport: options.viewport ?? { width: 1024, height: 768 },
         deviceScaleFactor: options.deviceScaleFactor ?? 1,
         locale: options.locale ?? language.browser,
         permissions: options.permissions ?? [],
+        hasTouch: options.hasTouch ?? false,
+        isMobile: options.isMobile ?? false,
     });
     const requests = [];
     context.on('request', request => requests.push(request.url()));
@@ -179,6 +181,7 @@ export function measureControls(names) {
             name,
             tag: element.tagName,
             type: element.type ?? null,
+            role: element.getAttribute('role'),
             visible: shown,
             // A hidden control has no box: its place is what its style says.
             left: shown ? box.left - form.left : parseFloat(element.style.left),
@@ -186,8 +189,9 @@ export function measureControls(names) {
             width: shown ? box.width : parseFloat(element.style.width),
             height: shown ? box.height : parseFloat(element.style.height),
             text: element.textContent,
-            // The element holds the acceleration, the negated position.
-            position: element.type === 'range' ? -Number(element.value) : null,
+            // The slider holds the acceleration, the negated position.
+            position: element.getAttribute('role') === 'slider'
+                ? -Number(element.getAttribute('aria-valuenow')) : null,
             canvasSize: element.tagName === 'CANVAS' ? [element.width, element.height] : null,
         };
     });
