@@ -116,6 +116,9 @@ mergeInto(LibraryManager.library, {
       return (event.ctrlKey || event.metaKey ? 1 : 0) | (event.shiftKey ? 2 : 0)
         | (event.repeat ? 4 : 0);
     },
+    timeout: function (timer) {
+      Module['_web_timeout'](timer);
+    },
     // Event numbers, as components/web/native_web.h names them.
     send: function (handle, type, a, b, c) {
       return Module['_web_event'](handle, type, a | 0, b | 0, c | 0);
@@ -402,8 +405,10 @@ mergeInto(LibraryManager.library, {
     return performance.now();
   },
 
+  // The timer's shot; the handler is one function for all, made once.
+  web_set_timeout__deps: ['$web'],
   web_set_timeout: function (milliseconds, timer) {
-    return setTimeout(function () { Module['_web_timeout'](timer); }, milliseconds);
+    return setTimeout(web.timeout, milliseconds, timer);
   },
 
   web_clear_timeout: function (id) {
