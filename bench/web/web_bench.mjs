@@ -309,7 +309,8 @@ async function throttledFigures() {
     for (let p = 0; p < options.throttled; ++p) {
         const pair = {};
         for (const name of p % 2 ? ['floor', 'program'] : ['program', 'floor']) {
-            pair[name] = await cpuRun(pages[name], options.seconds, options.throttle);
+            // Ten seconds more than a run: periods dropped bring tick 501 that much later.
+            pair[name] = await cpuRun(pages[name], options.seconds + 10, options.throttle);
             const r = pair[name];
             const d = drift(r);
             process.stderr.write(`  throttled ${options.throttle}×, pair ${p + 1} ${name}: ${r.times.length} timer calls, `
@@ -361,7 +362,13 @@ async function tickFigures(file) {
     const worst = runs.map((r) => max(r.costs));
     const worstAt = runs.map((r) => r.costs.indexOf(max(r.costs)) + 1);
     const whole = runs.map((r) => r.costs.reduce((a, b) => a + b, 0));
+    // Each tick at its best of the runs: a tick held up by another process on the machine
+    // in one run is not in every run, while a tick's own work is.
+    const best = runs[0].costs.map((_, k) => min(runs.map((r) => r.costs[k])));
+    const sorted = [...all].sort((a, b) => a - b);
     return { median: median(all), worst, worstAt, last, whole, resolution,
+        worstBest: max(best), worstBestAt: best.indexOf(max(best)) + 1,
+        p99: sorted[Math.floor(0.99 * (sorted.length - 1))],
         isolated: runs.every((r) => r.isolated), readouts: runs.map((r) => r.readout) };
 }
 
@@ -514,7 +521,7 @@ if (results.paint) {
     const fig = (key) => ['program', 'floor'].map((n) => results.paint[n].map((r) => r[key]));
     const ratio = (p, f) => p.map((x, i) => x / f[i]);
     for (const [key, label, goal] of [
-        ['complete', 'first complete paint, ms after navigation start', '≤ 400'],
+        ['complete', 'first complete paint, ms after navigation start', 'ratio ≤ 1.2'],
         ['fromGoto', '  the same from the request to navigate, ms', '–'],
         ['ready', '  hook ready, ms', '–'],
         ['frame', '  frame of the complete page begins (animation frame), ms', '–'],
@@ -529,7 +536,7 @@ if (results.cpu) {
     const p = results.cpu.map((pair) => pct(pair.program));
     const f = results.cpu.map((pair) => pct(pair.floor));
     const ratios = results.cpu.map((pair) => pair.program.cpuMs / pair.floor.cpuMs);
-    row(`CPU of a ${options.seconds} s run, all of Chromium, % of a core`, 'ratio ≤ 1.2', spread(p, 2), spread(f, 2), spread(ratios, 2));
+    row(`CPU of a ${options.seconds} s run, all of Chromium, % of a core`, 'ratio ≤ 1.1', spread(p, 2), spread(f, 2), spread(ratios, 2));
     row('  pair by pair: program / floor = ratio', '',
         results.cpu.map((pair, i) => `${fix(p[i], 2)} / ${fix(f[i], 2)} = ${fix(ratios[i], 2)}`).join('; '), '', '');
     const perTick = (r) => r.cpuMs / Math.max(1, Math.min(runTicks, r.times.length));
@@ -545,9 +552,13 @@ if (results.cpu) {
 if (results.ticks) {
     const { program, floor } = results.ticks;
     const us = (x) => x * 1000;
-    row('tick back to back, median, µs', '–', fix(us(program.median), 0), fix(us(floor.median), 0), fix(program.median / floor.median, 1));
+    row('tick back to back, median, µs', '≤ 3 × floor', fix(us(program.median), 0), fix(us(floor.median), 0), fix(program.median / floor.median, 1));
     row('  worst tick of a run, µs (tick)', '–', program.worst.map((w, i) => `${fix(us(w), 0)} (${program.worstAt[i]})`).join(', '),
         floor.worst.map((w, i) => `${fix(us(w), 0)} (${floor.worstAt[i]})`).join(', '), '');
+    row(`  worst tick, each tick at its best of ${options.runs} runs, µs (tick)`, '≤ 5000',
+        `${fix(us(program.worstBest), 0)} (${program.worstBestAt})`, `${fix(us(floor.worstBest), 0)} (${floor.worstBestAt})`,
+        fix(program.worstBest / floor.worstBest, 1));
+    row('  99th percentile of all ticks, µs', '–', fix(us(program.p99), 0), fix(us(floor.p99), 0), fix(program.p99 / floor.p99, 1));
     row('  tick 501, µs', '–', spread(program.last.map(us), 0), spread(floor.last.map(us), 0), '');
     row('  501 ticks back to back, ms', '–', spread(program.whole, 1), spread(floor.whole, 1), fix(median(program.whole) / median(floor.whole), 1));
     row('  clock step, µs (cross-origin isolated)', '', `${fix(us(program.resolution), 1)} (${program.isolated})`,
