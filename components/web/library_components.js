@@ -41,8 +41,8 @@ mergeInto(LibraryManager.library, {
     // The scroll range held while the form's components move at once. Holding reads
     // nothing: the page's layout is the browser's to do after the turn, once. Only when
     // somebody asks for the range while held, or the hold outlasts the turn of the script,
-    // are the writes made meanwhile taken back for a moment to read the range as it was
-    // (taken), which lays the page out then and there.
+    // are the places, sizes, visibility and texts written meanwhile taken back for a moment
+    // to read the range as it was (taken), which lays the page out then and there.
     hold: { on: false, turn: 0, queued: false, taken: false, width: 0, height: 0, bars: 0,
       clipped: false, clippedWidth: '', clippedHeight: '', touched: [], count: 0 },
     shadowOf: function () {
