@@ -31,7 +31,7 @@ file(MAKE_DIRECTORY ${SITE}/icons)
 file(WRITE ${SITE}/index.html "${before_head_end}${head}${middle}${body}${after_body_end}")
 
 # The program's icon in the sizes the manifest names (64 px is the window's own icon.png).
-set(icons "")
+set(ICONS "")
 set(files index.html manifest.webmanifest)
 foreach(size 48 64 128 256)
     if(size EQUAL 64)
@@ -40,10 +40,10 @@ foreach(size 48 64 128 256)
         set(icon ${ASSETS}/icons/${size}.png)
     endif()
     file(COPY_FILE ${icon} ${SITE}/icons/${size}.png)
-    if(icons)
-        string(APPEND icons ",\n")
+    if(ICONS)
+        string(APPEND ICONS ",\n")
     endif()
-    string(APPEND icons "    { \"src\": \"icons/${size}.png\", \"sizes\": \"${size}x${size}\", "
+    string(APPEND ICONS "    { \"src\": \"icons/${size}.png\", \"sizes\": \"${size}x${size}\", "
         "\"type\": \"image/png\", \"purpose\": \"any\" }")
     list(APPEND files icons/${size}.png)
 endforeach()

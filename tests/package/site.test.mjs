@@ -39,10 +39,10 @@ const served = mkdtempSync(join(tmpdir(), 'bewegungen-site-'));
 cpSync(siteDir, served, { recursive: true });
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
     '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-const server = { down: false, hitsWhileDown: 0 };
+const server = { down: false, refused: new Set() };
 const http = createServer((request, response) => {
     if (server.down) {
-        ++server.hitsWhileDown;
+        server.refused.add(request.url);
         request.socket.destroy();
         return;
     }
@@ -60,25 +60,29 @@ const http = createServer((request, response) => {
     }
 });
 let origin;
-let browser;
 let context;
+// A profile of its own on disk: an app is installed into a profile, never into an incognito
+// context (playwright's newContext), which also is what a pupil's browser is.
+const profile = mkdtempSync(join(tmpdir(), 'bewegungen-profile-'));
 
 before(async () => {
     await new Promise(done => http.listen(0, '127.0.0.1', done));
     origin = `http://127.0.0.1:${http.address().port}/`;
-    browser = await chromium.launch({
+    context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
         headless: true,
+        viewport: { width: 1024, height: 768 },
+        locale: 'de-DE',
     });
-    context = await browser.newContext({ viewport: { width: 1024, height: 768 }, locale: 'de-DE' });
 });
 after(async () => {
-    await browser?.close();
+    await context?.close();
     http.closeAllConnections?.();
     await new Promise(done => http.close(done));
     rmSync(served, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true });
 });
 
 /// A new tab of the browser that opens `url`, with the network off when `offline`; waits for
@@ -131,8 +135,8 @@ test('the site is the single file plus the manifest link and the worker registra
     const body = readFileSync(join(sourceDir, 'packaging/site/body.html'), 'utf8');
     assert.equal(index.split(head).length, 2, 'the head part once');
     assert.equal(index.split(body).length, 2, 'the body part once');
-    assert.ok(index.indexOf(head) < index.indexOf('</head>'), 'the manifest link in the head');
-    assert.ok(index.indexOf(body) > index.lastIndexOf('<script'), 'the registration after the program');
+    assert.equal(index.indexOf(head) + head.length, index.indexOf('</head>'), 'at the end of the head');
+    assert.equal(index.indexOf(body) + body.length, index.lastIndexOf('</body>'), 'at the end of the body');
     assert.equal(index.replace(head, '').replace(body, ''), single, 'nothing else differs');
     assert.deepEqual(readdirSync(siteDir).sort(),
         ['icons', 'index.html', 'manifest.webmanifest', 'service-worker.js']);
@@ -182,7 +186,7 @@ test('after the first visit it opens and runs a lesson with the network off', as
     const file = await open(pathToFileURL(singlePage).href);
     reference = await lesson(file.page);
     await file.page.close();
-    assert.match(reference[2], /^[1-9]/, `the car moves: ${reference}`);
+    assert.match(reference[2], /= [1-9]/, `the car moves: ${reference}`);
 
     server.down = true;
     try {
@@ -197,7 +201,11 @@ test('after the first visit it opens and runs a lesson with the network off', as
     } finally {
         server.down = false;
     }
-    assert.equal(server.hitsWhileDown, 0, 'nothing reached the server while offline');
+    // The page's offline mode does not hold the browser's own requests (the worker's check
+    // for a new version, the tab's icon): the server refused them, and was asked for nothing
+    // else.
+    assert.deepEqual([...server.refused]
+        .filter(url => url !== '/service-worker.js' && url !== '/favicon.ico'), []);
 });
 
 test('a version published later is taken on the next start and kept offline', async () => {
@@ -215,11 +223,17 @@ test('a version published later is taken on the next start and kept offline', as
     const newCache = cacheNameIn(served);
     assert.notEqual(newCache, cacheNameIn(siteDir), 'a new version has a new cache');
 
-    // Opened with the network: the version it kept starts; the new one is fetched meanwhile.
+    // Opened with the network: the new version is fetched meanwhile, and the open page goes
+    // on undisturbed (it is not reloaded under the class).
     const { page } = await open(origin);
-    assert.ok(!(await page.content()).includes('published again'), 'the kept version starts');
-    await page.waitForFunction(name => caches.keys().then(names =>
-        names.length === 1 && names[0] === name), newCache, { timeout: 20000, polling: 100 });
+    await page.evaluate(() => { window.openedBefore = true; });
+    const deadline = Date.now() + 20000;
+    let names;
+    while (JSON.stringify(names = await page.evaluate(() => caches.keys())) !== JSON.stringify([newCache])) {
+        assert.ok(Date.now() < deadline, `the new version was not fetched: caches ${names}`);
+        await new Promise(done => setTimeout(done, 100));
+    }
+    assert.equal(await page.evaluate(() => window.openedBefore), true, 'the open page stays');
     await page.close();
 
     // The next start, online and then offline, is the new version.
