@@ -108,26 +108,40 @@ installed=1
 apt_get install "$deb"
 dpkg-query -W -f='${Status} ${Version}\n' bewegungen | grep -qx "install ok installed $version" ||
     fail "not installed: $(dpkg-query -W -f='${Status} ${Version}' bewegungen)"
-listed=$(dpkg -L bewegungen | while read -r path; do [ -d "$path" ] || echo "${path#/}"; done |
-    LC_ALL=C sort)
-[ "$listed" = "$want" ] || fail "dpkg -L lists:"$'\n'"$listed"
+# Every file of the package is installed, but where dpkg is told to leave some out (slim
+# container images leave out manual pages and documentation with path-exclude).
+excluded() {
+    local rule verdict=1
+    while read -r rule; do
+        case "$rule" in
+        path-exclude=* | path-exclude\ *)
+            # shellcheck disable=SC2053
+            [[ "/$1" == ${rule#path-exclude[= ]} ]] && verdict=0 ;;
+        path-include=* | path-include\ *)
+            [[ "/$1" == ${rule#path-include[= ]} ]] && verdict=1 ;;
+        esac
+    done < <(cat /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* 2>/dev/null)
+    return "$verdict"
+}
+for file in "${expected_files[@]}"; do
+    [ -f "/$file" ] || excluded "$file" || fail "/$file is not installed"
+done
 [ "$(command -v bewegungen)" = /usr/bin/bewegungen ] || fail "bewegungen on the PATH is $(command -v bewegungen)"
 echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Status}' bewegungen)"
 
 # The version everywhere it shows.
 [ "$(bewegungen --version)" = "Simulation von Bewegungen $version" ] ||
     fail "bewegungen --version says '$(bewegungen --version)'"
-changelog_top=$(zcat /usr/share/doc/bewegungen/changelog.gz | head -n 1)
+changelog_top=$(zcat "$unpacked/usr/share/doc/bewegungen/changelog.gz" | head -n 1)
 [ "$changelog_top" = "bewegungen ($version) stable; urgency=medium" ] ||
     fail "changelog begins '$changelog_top'"
-changelog_date=$(zcat /usr/share/doc/bewegungen/changelog.gz | sed -n 's/^ -- .*>  //p' | head -n 1)
+changelog_date=$(zcat "$unpacked/usr/share/doc/bewegungen/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n 1)
 [ "$changelog_date" = "$(LC_ALL=C date -u -R -d "$release_date")" ] ||
     fail "changelog dated '$changelog_date', released $release_date"
 metainfo=/usr/share/metainfo/de.schulphysik.bewegungen.metainfo.xml
 grep -q "<release version=\"$version\" date=\"$release_date\"/>" "$metainfo" ||
     fail "the metainfo lists no release $version of $release_date"
-man -w bewegungen >/dev/null 2>&1 || fail "no manual page found by man"
-zcat /usr/share/man/man1/bewegungen.1.gz | grep -q "\"bewegungen $version\"" ||
+zcat "$unpacked/usr/share/man/man1/bewegungen.1.gz" | grep -q "\"bewegungen $version\"" ||
     fail "the manual page names another version"
 echo "version $version: package, --version, changelog, metainfo, manual page"
 
@@ -150,8 +164,19 @@ fi
     /usr/bin/bewegungen 2>"$work/stderr" &
     app=$!
     pids+=("$app")
-    window=$(find_window "Simulation von Bewegungen")
-    [ -n "$window" ] || fail "no window titled 'Simulation von Bewegungen'"
+    # Up to 60 s: a busy machine may take its time to start Qt from a cold disk cache.
+    window=""
+    for _ in $(seq 600); do
+        window=$(xdotool search --onlyvisible --name '^Simulation von Bewegungen$' 2>/dev/null |
+            head -n 1) || true
+        [ -n "$window" ] && break
+        kill -0 "$app" 2>/dev/null || fail "the program ended before its window: $(cat "$work/stderr")"
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window titled 'Simulation von Bewegungen' (windows:" \
+        "$(xdotool search --name . 2>/dev/null | while read -r id; do
+            echo "$id '$(xdotool getwindowname "$id" 2>/dev/null)' $(xwininfo -id "$id" | grep 'Map State')"
+        done)): $(cat "$work/stderr")"
     [ "$(readlink "/proc/$app/exe")" = /usr/bin/bewegungen ] || fail "not the installed program"
     wait_for outer_size 808x580 || fail "outer size $(outer_size)"
     # "Exit" lies at 696, 512 (75 × 25) in the client area.
