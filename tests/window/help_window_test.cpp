@@ -38,7 +38,8 @@ TEST_F(Help, ListsEveryKeyInGerman)
              "1 m/s² weniger", "+10 m/s²", "Messung", "Tab", "Leertaste" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
     // Last, the version the build was made with (the top CMakeLists.txt's).
-    EXPECT_TRUE(text.contains(QStringLiteral("Version " BEWEGUNGEN_PROJECT_VERSION))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Version " BEWEGUNGEN_PROJECT_VERSION)))
+        << text.toStdString();
     EXPECT_LT(help()->width(), widget(form.get())->width()) << "a small window";
 }
 
