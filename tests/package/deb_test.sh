@@ -161,6 +161,14 @@ fi
 # Started from its installed path under Xvfb with openbox, found by its title as ever.
 (
     source "$source_dir/tests/window/x_session.sh"
+    # The window manager first: a window mapped while openbox still starts up may never be
+    # shown (seen on a busy machine).
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        fail "openbox did not start"
     /usr/bin/bewegungen 2>"$work/stderr" &
     app=$!
     pids+=("$app")
