@@ -14,6 +14,12 @@ web_packages=(emscripten nodejs)
 # What scripts/web_test needs to test it: the browsers to drive, Chromium, Firefox ESR and
 # WebKitGTK with its WebDriver (npm comes with nodejs), and a display for WebKit.
 web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb xauth nodejs)
+# What scripts/package needs to make the Debian package (dpkg-shlibdeps; file and strip for
+# CPack), besides what scripts/build_web needs for the page and the site.
+package_packages=(dpkg-dev file binutils "${web_packages[@]}")
+# What scripts/package_test needs to check the package and the site.
+package_test_packages=(lintian man-db xvfb openbox xdotool x11-utils desktop-file-utils
+    appstream chromium nodejs)
 
 # install_missing_packages [more packages...]
 install_missing_packages() {
