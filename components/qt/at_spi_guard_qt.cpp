@@ -1,5 +1,8 @@
 #include "at_spi_guard_qt.h"
 
+#include <QAccessible>
+#include <QVariant>
+
 #ifdef BEWEGUNGEN_AT_SPI_GUARD
 
 #include <QAccessible>
@@ -298,6 +301,44 @@ private:
     QHash<QString, QHash<QString, int>> m_methods;
 };
 
+/// Qt's bridge sends a name or description change with the object itself where the new
+/// text belongs; Orca fails on that and says nothing. The change goes out here as AT-SPI
+/// defines it instead, with the new text, and Qt's own is dropped; every other event takes
+/// its usual way to the bridge.
+void sendWellFormed(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    // A control that says its new value in its name: the name change says it once.
+    if (type == QAccessible::ValueChanged && event->object() != nullptr
+        && event->object()->property(valueSpokenByNameProperty).toBool())
+        return;
+    if (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged) {
+        QDBusConnection bus(bridgeConnection);
+        QAccessibleInterface *object = event->accessibleInterface();
+        if (bus.isConnected() && object != nullptr && object->isValid()) {
+            const bool name = type == QAccessible::NameChanged;
+            const QString path = object->object() == qApp
+                ? accessiblePath + QStringLiteral("/root")
+                : accessiblePath + QLatin1Char('/')
+                    + QString::number(QAccessible::uniqueId(object));
+            QDBusMessage signal = QDBusMessage::createSignal(path,
+                QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+            signal << (name ? QStringLiteral("accessible-name")
+                            : QStringLiteral("accessible-description"))
+                   << 0 << 0
+                   << QVariant::fromValue(QDBusVariant(object->text(
+                          name ? QAccessible::Name : QAccessible::Description)))
+                   << QVariant(QVariantMap());
+            bus.send(signal);
+            return;
+        }
+    }
+    // To the bridge, as if this handler were not there.
+    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(self);
+}
+
 } // namespace
 
 void installAtSpiGuard()
@@ -306,6 +347,7 @@ void installAtSpiGuard()
     if (guard || QCoreApplication::instance() == nullptr)
         return;
     guard = new AtSpiGuard(QCoreApplication::instance());
+    QAccessible::installUpdateHandler(&sendWellFormed);
     // The bridge may be on the bus already.
     QMetaObject::invokeMethod(guard, &AtSpiGuard::stepInFront, Qt::QueuedConnection);
 }
