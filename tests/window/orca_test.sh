@@ -31,6 +31,9 @@ app=$!
 pids+=($app)
 window=$(find_window "Simulation von Bewegungen")
 [ -n "$window" ] || { echo "FAIL: no window"; exit 1; }
+# Orca refuses to start while another Orca of the same user runs (another test's): its turn
+# comes when that one has ended.
+for _ in $(seq 240); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.5; done
 # Orca writes its log through a buffer, unless the log is a terminal: a terminal it gets, from
 # script(1), which copies it to the file as it comes.
 script -qfc "orca --debug-file=/dev/stdout" "$log" >/dev/null 2>&1 &
