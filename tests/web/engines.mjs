@@ -10,7 +10,9 @@
 //   keyboard.press(keys)     'Tab', 'Shift+Tab', 'Control+KeyC', 'Space', 'ArrowUp', ...
 //   mouse.move/down/up       the mouse at page coordinates
 // and besides: pixels(clip) the page's pixels there as {width, height, rgba}, closed()
-// whether the page is gone, close().
+// whether the page is gone, close(), goto(url) another page in it (back when it has loaded).
+// newPage() opens the program's page and waits for its window (on manual time);
+// newPage({ blank: true }) an empty page, for a benchmark that times the loads itself.
 //
 // Environment: WEB_ENGINES (a comma list; default chromium,firefox,webkit), FIREFOX
 // (/usr/bin/firefox-esr), WEBKIT_DRIVER (/usr/bin/WebKitWebDriver).
@@ -70,9 +72,16 @@ async function launchChromium() {
     return {
         name: 'chromium',
         canTouch: true,
-        async newPage() {
-            const { context, page } = await openPage(chromium.browser, { viewport });
+        async newPage({ blank = false } = {}) {
+            let context, page;
+            if (blank) {
+                context = await chromium.browser.newContext({ viewport, locale: language.browser });
+                page = await context.newPage();
+            } else {
+                ({ context, page } = await openPage(chromium.browser, { viewport }));
+            }
             return {
+                goto: url => page.goto(url, { waitUntil: 'load' }),
                 evaluate: (fn, arg) => page.evaluate(fn, arg),
                 click: selector => page.click(selector),
                 keyboard: { press: keys => page.keyboard.press(keys) },
@@ -108,11 +117,13 @@ async function launchFirefox() {
     return {
         name: 'firefox',
         canTouch: false,
-        async newPage() {
+        async newPage({ blank = false } = {}) {
             const page = await browser.newPage();
             await page.setViewport(viewport);
-            await page.goto(pageUrl);
+            if (!blank)
+                await page.goto(pageUrl);
             const face = {
+                goto: url => page.goto(url, { waitUntil: 'load' }),
                 evaluate: (fn, arg) => page.evaluate(fn, arg),
                 click: selector => page.click(selector),
                 keyboard: {
@@ -137,7 +148,8 @@ async function launchFirefox() {
                 closed: async () => page.isClosed(),
                 close: () => page.isClosed() ? undefined : page.close(),
             };
-            await ready(face);
+            if (!blank)
+                await ready(face);
             return face;
         },
         close: () => browser.close(),
@@ -196,7 +208,7 @@ async function launchWebKit() {
     return {
         name: 'webkit',
         canTouch: false,
-        async newPage() {
+        async newPage({ blank = false } = {}) {
             const { sessionId } = await call('POST', '/session', {
                 capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { args: ['--automation'] } } },
             });
@@ -205,7 +217,10 @@ async function launchWebKit() {
             let gone = false;
             // The page's size: the window's, less its frame.
             await call('POST', `${session}/window/rect`, { width: viewport.width, height: viewport.height });
-            await call('POST', `${session}/url`, { url: pageUrl });
+            // The classic protocol answers a navigation once the page has loaded.
+            const goto = url => call('POST', `${session}/url`, { url });
+            if (!blank)
+                await goto(pageUrl);
             const evaluate = async (fn, arg) => {
                 const script = 'const done = arguments[arguments.length - 1];'
                     + `Promise.resolve().then(() => (${fn})(arguments[0])).then(`
@@ -232,6 +247,7 @@ async function launchWebKit() {
                 });
             };
             const face = {
+                goto,
                 evaluate,
                 async click(selector) {
                     const box = await evaluate(s => {
@@ -283,7 +299,8 @@ async function launchWebKit() {
                     await call('DELETE', session).catch(() => {});
                 },
             };
-            await ready(face);
+            if (!blank)
+                await ready(face);
             return face;
         },
         async close() {
