@@ -6,7 +6,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # What building and running the program needs; scripts/test adds what its tests need.
 packages=(cmake g++ make qt6-base-dev fonts-liberation2)
 test_packages=(locales libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
-    x11-apps xclip desktop-file-utils appstream dbus dbus-bin at-spi2-core python3-pyatspi)
+    x11-apps xclip desktop-file-utils appstream dbus dbus-bin at-spi2-core python3-pyatspi orca)
 # What scripts/cross_test needs to build and run the core on ARM64 and WebAssembly.
 cross_packages=(libgtest-dev g++-aarch64-linux-gnu qemu-user emscripten nodejs)
 # What scripts/build_web needs to build the browser edition.
@@ -14,6 +14,12 @@ web_packages=(emscripten nodejs)
 # What scripts/web_test needs to test it: the browsers to drive, Chromium, Firefox ESR and
 # WebKitGTK with its WebDriver (npm comes with nodejs), and a display for WebKit.
 web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb xauth nodejs)
+# What scripts/package needs to make the Debian package (dpkg-shlibdeps; file and strip for
+# CPack), besides what scripts/build_web needs for the page and the site.
+package_packages=(dpkg-dev file binutils "${web_packages[@]}")
+# What scripts/package_test needs to check the package and the site.
+package_test_packages=(lintian man-db xvfb openbox xdotool x11-utils desktop-file-utils
+    appstream chromium nodejs)
 
 # install_missing_packages [more packages...]
 install_missing_packages() {

@@ -1,5 +1,9 @@
 #include "help_text.h"
 
+#include "program_version.h"
+
+#include <string>
+
 TextTable helpText()
 {
     return TextTable { {
@@ -31,6 +35,10 @@ TextTable helpText()
             {
                 { "Tab", "zum nächsten Bedienelement" },
                 { "Leertaste / Eingabe", "Knopf drücken" },
+            } },
+        { "Über das Programm",
+            {
+                { "Simulation von Bewegungen", std::string("Version ") + programVersion },
             } },
     } };
 }

@@ -3,5 +3,6 @@
 #include "text_window.h"
 
 /// The program's keys and what they do, in German, as the list of keys (F1) shows them:
-/// the teacher's tools, reading the graphs, the slider and the buttons.
+/// the teacher's tools, reading the graphs, the slider and the buttons, and last the
+/// program's version.
 TextTable helpText();

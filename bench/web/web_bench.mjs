@@ -13,13 +13,16 @@
 //     --paints N       page loads of each page for the first paint, in turns (9)
 //     --runs N         back-to-back runs of 501 ticks for the cost of a tick (3)
 //     --accel A        the acceleration of every run, in m/s^2 (3; the slider at -A)
-//     --only LIST      some of: size,paint,cpu,ticks,drift (all of these), and profile (where
-//                      the time of 501 ticks back to back and of the start-up goes, by function)
+//     --throttle R     how many times slower the CPU is made for the cheap-device runs (4)
+//     --throttled N    pairs of whole runs on the slowed CPU, program and floor in turns (1)
+//     --only LIST      some of: size,paint,cpu,ticks,drift,throttled (all of these), and
+//                      profile (where the time of 501 ticks back to back and of the start-up
+//                      goes, by function)
 //     --json FILE      every number measured, for the record
 //     --modules DIR    where playwright-core is installed (build-web/bench-web/node_modules)
 //
 // Both pages offer the same hook (window.bewegungen: ready, manualTime, tick, recordTimes,
-// times, slide), so every figure is taken the same way on both. The drift comes from the
+// times, ends, slide), so every figure is taken the same way on both. The drift comes from the
 // whole runs of the CPU figure (timer handler calls stamped with performance.now()); when
 // those are shorter than a run, or left out, one whole run of the program is made for it.
 import { createRequire } from 'node:module';
@@ -42,7 +45,9 @@ function parseOptions(argv) {
         paints: 9,
         runs: 3,
         accel: 3,
-        only: 'size,paint,cpu,ticks,drift',
+        throttle: 4,
+        throttled: 1,
+        only: 'size,paint,cpu,ticks,drift,throttled',
         json: '',
         modules: process.env.WEB_BENCH_MODULES || path.join(top, 'build-web', 'bench-web', 'node_modules'),
     };
@@ -251,11 +256,17 @@ async function paintFigures() {
 }
 
 /// One whole run in a browser of its own: CPU of all its processes from the click on
-/// "Start" until `seconds` later, and the stamps of the timer's handler calls.
-async function cpuRun(file, seconds) {
+/// "Start" until `seconds` later, and the stamps of the timer's handler calls (their
+/// beginnings and ends). `throttle` > 1 slows the page's CPU down that many times
+/// (Chromium's CPU throttling, as its developer tools emulate a slow device).
+async function cpuRun(file, seconds, throttle = 1) {
     const { browser, close } = await launch();
     try {
         const { page } = await openPage(browser, file);
+        if (throttle > 1) {
+            const cdp = await page.context().newCDPSession(page);
+            await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+        }
         await sleep(1000); // start-up work of the page and the browser settles
         const cpu0 = treeCpuMs();
         const wall0 = performance.now();
@@ -267,6 +278,7 @@ async function cpuRun(file, seconds) {
         for (const [k, ms] of Object.entries(cpu1.byKind)) byKind[k] = ms - (cpu0.byKind[k] || 0);
         const result = await page.evaluate(() => ({
             times: window.bewegungen.times.slice(),
+            ends: (window.bewegungen.ends || []).slice(),
             readouts: ['L_Zeit', 'L_Geschwindigkeit', 'L_Ort'].map((id) => document.getElementById(id).textContent),
         }));
         return { cpuMs: cpu1.total - cpu0.total, byKind, wallMs: wall1 - wall0, start, ...result };
@@ -285,6 +297,25 @@ async function cpuFigures() {
             const r = pair[name];
             process.stderr.write(`  pair ${p + 1} ${name}: ${fix(r.cpuMs, 0)} ms CPU in ${fix(r.wallMs / 1000, 1)} s, `
                 + `${r.times.length} timer calls, ${r.readouts.join(' | ')}\n`);
+        }
+        out.push(pair);
+    }
+    return out;
+}
+
+/// Whole runs on a CPU slowed down `options.throttle` times, program and floor in turns.
+async function throttledFigures() {
+    const out = [];
+    for (let p = 0; p < options.throttled; ++p) {
+        const pair = {};
+        for (const name of p % 2 ? ['floor', 'program'] : ['program', 'floor']) {
+            // Ten seconds more than a run: periods dropped bring tick 501 that much later.
+            pair[name] = await cpuRun(pages[name], options.seconds + 10, options.throttle);
+            const r = pair[name];
+            const d = drift(r);
+            process.stderr.write(`  throttled ${options.throttle}×, pair ${p + 1} ${name}: ${r.times.length} timer calls, `
+                + (d ? `tick 501 ${fix(d.lastFromFirst - 50000, 1)} ms off its grid, worst handler ${fix(d.worstHandler, 1)} ms, ` : '')
+                + `${r.readouts.join(' | ')}\n`);
         }
         out.push(pair);
     }
@@ -331,7 +362,13 @@ async function tickFigures(file) {
     const worst = runs.map((r) => max(r.costs));
     const worstAt = runs.map((r) => r.costs.indexOf(max(r.costs)) + 1);
     const whole = runs.map((r) => r.costs.reduce((a, b) => a + b, 0));
+    // Each tick at its best of the runs: a tick held up by another process on the machine
+    // in one run is not in every run, while a tick's own work is.
+    const best = runs[0].costs.map((_, k) => min(runs.map((r) => r.costs[k])));
+    const sorted = [...all].sort((a, b) => a - b);
     return { median: median(all), worst, worstAt, last, whole, resolution,
+        worstBest: max(best), worstBestAt: best.indexOf(max(best)) + 1,
+        p99: sorted[Math.floor(0.99 * (sorted.length - 1))],
         isolated: runs.every((r) => r.isolated), readouts: runs.map((r) => r.readout) };
 }
 
@@ -400,7 +437,16 @@ function drift(run) {
     const worstLate = max(late);
     let gap = 0;
     for (let i = 1; i < t.length; ++i) gap = Math.max(gap, t[i] - t[i - 1]);
+    // How long each handler took, its drawing brought to the canvases included (the page's
+    // own frame work after it is not in it).
+    const ends = (run.ends || []).slice(0, runTicks);
+    const handler = ends.length === runTicks ? ends.map((end, i) => end - t[i]) : [];
     return {
+        worstHandler: handler.length ? max(handler) : NaN,
+        worstHandlerTick: handler.length ? handler.indexOf(max(handler)) + 1 : NaN,
+        medianHandler: handler.length ? median(handler) : NaN,
+        // Periods that passed without their tick: tick 501 comes that many periods late.
+        dropped: Math.round((t[runTicks - 1] - t[0] - (runTicks - 1) * period) / period),
         last: t[runTicks - 1] - run.start, // due at 501 periods after the click
         lastFromFirst: t[runTicks - 1] - t[0], // due at 500 periods
         worstLate,
@@ -445,6 +491,10 @@ if (options.only.has('cpu')) {
     process.stderr.write(`CPU: ${options.pairs} pairs of ${options.seconds} s runs …\n`);
     results.cpu = await cpuFigures();
 }
+if (options.only.has('throttled')) {
+    process.stderr.write(`throttled: ${options.throttled} pairs of ${options.seconds} s runs on a CPU ${options.throttle}× slower …\n`);
+    results.throttled = await throttledFigures();
+}
 if (options.only.has('drift')) {
     const fromCpu = (results.cpu || []).map((pair) => pair.program).filter((r) => drift(r));
     if (!fromCpu.length) {
@@ -471,7 +521,7 @@ if (results.paint) {
     const fig = (key) => ['program', 'floor'].map((n) => results.paint[n].map((r) => r[key]));
     const ratio = (p, f) => p.map((x, i) => x / f[i]);
     for (const [key, label, goal] of [
-        ['complete', 'first complete paint, ms after navigation start', '≤ 400'],
+        ['complete', 'first complete paint, ms after navigation start', 'ratio ≤ 1.2'],
         ['fromGoto', '  the same from the request to navigate, ms', '–'],
         ['ready', '  hook ready, ms', '–'],
         ['frame', '  frame of the complete page begins (animation frame), ms', '–'],
@@ -486,7 +536,7 @@ if (results.cpu) {
     const p = results.cpu.map((pair) => pct(pair.program));
     const f = results.cpu.map((pair) => pct(pair.floor));
     const ratios = results.cpu.map((pair) => pair.program.cpuMs / pair.floor.cpuMs);
-    row(`CPU of a ${options.seconds} s run, all of Chromium, % of a core`, 'ratio ≤ 1.2', spread(p, 2), spread(f, 2), spread(ratios, 2));
+    row(`CPU of a ${options.seconds} s run, all of Chromium, % of a core`, 'ratio ≤ 1.1', spread(p, 2), spread(f, 2), spread(ratios, 2));
     row('  pair by pair: program / floor = ratio', '',
         results.cpu.map((pair, i) => `${fix(p[i], 2)} / ${fix(f[i], 2)} = ${fix(ratios[i], 2)}`).join('; '), '', '');
     const perTick = (r) => r.cpuMs / Math.max(1, Math.min(runTicks, r.times.length));
@@ -502,9 +552,13 @@ if (results.cpu) {
 if (results.ticks) {
     const { program, floor } = results.ticks;
     const us = (x) => x * 1000;
-    row('tick back to back, median, µs', '–', fix(us(program.median), 0), fix(us(floor.median), 0), fix(program.median / floor.median, 1));
+    row('tick back to back, median, µs', '≤ 3 × floor', fix(us(program.median), 0), fix(us(floor.median), 0), fix(program.median / floor.median, 1));
     row('  worst tick of a run, µs (tick)', '–', program.worst.map((w, i) => `${fix(us(w), 0)} (${program.worstAt[i]})`).join(', '),
         floor.worst.map((w, i) => `${fix(us(w), 0)} (${floor.worstAt[i]})`).join(', '), '');
+    row(`  worst tick, each tick at its best of ${options.runs} runs, µs (tick)`, '≤ 5000',
+        `${fix(us(program.worstBest), 0)} (${program.worstBestAt})`, `${fix(us(floor.worstBest), 0)} (${floor.worstBestAt})`,
+        fix(program.worstBest / floor.worstBest, 1));
+    row('  99th percentile of all ticks, µs', '–', fix(us(program.p99), 0), fix(us(floor.p99), 0), fix(program.p99 / floor.p99, 1));
     row('  tick 501, µs', '–', spread(program.last.map(us), 0), spread(floor.last.map(us), 0), '');
     row('  501 ticks back to back, ms', '–', spread(program.whole, 1), spread(floor.whole, 1), fix(median(program.whole) / median(floor.whole), 1));
     row('  clock step, µs (cross-origin isolated)', '', `${fix(us(program.resolution), 1)} (${program.isolated})`,
@@ -518,6 +572,24 @@ if (results.drift) {
     row('  latest tick against k × 100 ms after the click, ms', '≤ 25', col(d.program, 'worstLate', 0), col(d.floor, 'worstLate', 0), '');
     row('  earliest tick, ms', '–', col(d.program, 'earliest', 0), col(d.floor, 'earliest', 0), '');
     row('  longest gap between ticks, ms', '–', col(d.program, 'longestGap', 0), col(d.floor, 'longestGap', 0), '');
+    row('  timer handler, median / worst, ms', '–',
+        `${col(d.program, 'medianHandler', 0)} / ${col(d.program, 'worstHandler', 0)}`,
+        `${col(d.floor, 'medianHandler', 0)} / ${col(d.floor, 'worstHandler', 0)}`, '');
+}
+if (results.throttled) {
+    const runs = (name) => results.throttled.map((pair) => drift(pair[name])).filter(Boolean);
+    const p = runs('program'), f = runs('floor');
+    const col = (list, key, offset = 0, d = 1) => spread(list.map((x) => x[key] - offset), d);
+    const x = options.throttle;
+    row(`CPU ${x}× slower: periods dropped in a run`, '0', p.map((r) => r.dropped).join(', '), f.map((r) => r.dropped).join(', '), '');
+    row(`  tick 501 − tick 1 − 50 s, ms`, '± 25', col(p, 'lastFromFirst', 50000), col(f, 'lastFromFirst', 50000), '');
+    row(`  latest tick against k × 100 ms after the click, ms`, '–', col(p, 'worstLate'), col(f, 'worstLate'), '');
+    row(`  timer handler, median, ms`, '–', col(p, 'medianHandler', 0, 2), col(f, 'medianHandler', 0, 2), '');
+    row(`  timer handler, worst, ms (tick)`, '≤ 50', p.map((r) => `${fix(r.worstHandler, 1)} (${r.worstHandlerTick})`).join(', '),
+        f.map((r) => `${fix(r.worstHandler, 1)} (${r.worstHandlerTick})`).join(', '), '');
+    row(`  CPU of the run, all of Chromium, % of a core`, '–',
+        spread(results.throttled.map((pair) => (100 * pair.program.cpuMs) / pair.program.wallMs), 2),
+        spread(results.throttled.map((pair) => (100 * pair.floor.cpuMs) / pair.floor.wallMs), 2), '');
 }
 
 const widths = rows[0].map((_, c) => max(rows.map((r) => String(r[c]).length)));

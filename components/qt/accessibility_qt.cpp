@@ -74,6 +74,25 @@ private:
     int number(int position) const { return sign() * position; }
 };
 
+/// A paint box: a chart, described by what it shows at the moment if it says so (see
+/// spokenDescriptionProperty), else by its accessible description.
+class PaintBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PaintBoxAccessible(QWidget *paintBox) : QAccessibleWidget(paintBox, QAccessible::Chart)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description) {
+            const QString spoken = object()->property(spokenDescriptionProperty).toString();
+            if (!spoken.isEmpty())
+                return spoken;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 /// A scroll bar whose numbers run from 0 at its start to the length of the scrolled range,
 /// whatever the range's own numbers are: a view that scrolls a scene has its ranges in the
 /// scene's coordinates, and a reader would say negative positions.
@@ -159,7 +178,7 @@ QAccessibleInterface *componentInterface(const QString &className, QObject *obje
     if (className == QLatin1String("qt::TTrackBar"))
         return new TrackBarAccessible(static_cast<TTrackBar *>(object));
     if (className == QLatin1String("qt::TPaintBox"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
+        return new PaintBoxAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("qt::TImage"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     if (className == QLatin1String("QScrollBar"))

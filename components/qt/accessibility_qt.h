@@ -18,4 +18,9 @@ namespace qt {
 /// (see installAtSpiGuard); idempotent. GUI thread only.
 void installComponentAccessibility();
 
+/// A dynamic property of a paint box: while it holds a text, a reader gets that text as the
+/// paint box's description instead of its accessible description (the values at a pinned
+/// graph cursor on the graph with the keyboard).
+inline constexpr char spokenDescriptionProperty[] = "spokenDescription";
+
 } // namespace qt

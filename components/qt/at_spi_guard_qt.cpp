@@ -1,10 +1,15 @@
 #include "at_spi_guard_qt.h"
 
+#include <QAccessible>
+#include <QVariant>
+
 #ifdef BEWEGUNGEN_AT_SPI_GUARD
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -16,6 +21,30 @@
 #include <utility>
 #include <vector>
 
+/// One action as Action.GetActions lists it: name, description, key binding.
+struct ActionDescription {
+    QString name;
+    QString description;
+    QString keyBinding;
+};
+Q_DECLARE_METATYPE(ActionDescription)
+
+QDBusArgument &operator<<(QDBusArgument &argument, const ActionDescription &action)
+{
+    argument.beginStructure();
+    argument << action.name << action.description << action.keyBinding;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, ActionDescription &action)
+{
+    argument.beginStructure();
+    argument >> action.name >> action.description >> action.keyBinding;
+    argument.endStructure();
+    return argument;
+}
+
 namespace {
 
 // Where Qt's bridge answers for the objects of the tree (the application is ".../root"),
@@ -23,6 +52,7 @@ namespace {
 const QString accessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString bridgeConnection = QStringLiteral("a11y");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
 // A Get of one property is answered within the program; a reply that takes longer than this
 // never comes.
 constexpr int getTimeoutMs = 1000;
@@ -79,6 +109,26 @@ QHash<QString, int> declaredMethods(const QString &introspection, const QString 
     return methods;
 }
 
+/// The object of the tree at a path of the bridge, if it is one of a control.
+QAccessibleInterface *interfaceAt(const QString &path)
+{
+    // ".../accessible/<id>"; ".../accessible/root" is the application.
+    if (!path.startsWith(accessiblePath + QLatin1Char('/')))
+        return nullptr;
+    bool isNumber = false;
+    const QAccessible::Id id = path.mid(accessiblePath.size() + 1).toUInt(&isNumber);
+    return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+/// Whether a user could use the object in the window as it is: shown and enabled.
+bool usable(const QAccessibleInterface *object)
+{
+    if (object == nullptr || !object->isValid())
+        return true; // the bridge answers for what it does not know
+    const QAccessible::State state = object->state();
+    return !state.invisible && !state.disabled;
+}
+
 bool declaresInterface(const QString &introspection, const QString &interface)
 {
     QXmlStreamReader xml(QStringLiteral("<node>") + introspection + QStringLiteral("</node>"));
@@ -95,6 +145,8 @@ class AtSpiGuard : public QDBusVirtualObject, public QAccessible::ActivationObse
 public:
     explicit AtSpiGuard(QObject *parent) : QDBusVirtualObject(parent)
     {
+        qDBusRegisterMetaType<ActionDescription>();
+        qDBusRegisterMetaType<QList<ActionDescription>>();
         QAccessible::installActivationObserver(this);
     }
     ~AtSpiGuard() override { QAccessible::removeActivationObserver(this); }
@@ -143,6 +195,8 @@ public:
                         .arg(declared)));
                 return true;
             }
+            if (refuseUnusable(message, connection))
+                return true;
             return m_bridge->handleMessage(message, connection);
         }
 
@@ -150,7 +204,7 @@ public:
         const QString signature = message.signature();
         if ((member == QLatin1String("Get") && signature == QLatin1String("ss"))
             || (member == QLatin1String("Set") && signature == QLatin1String("ssv")))
-            return m_bridge->handleMessage(message, connection);
+            return refuseUnusable(message, connection) || m_bridge->handleMessage(message, connection);
         if (member == QLatin1String("GetAll") && signature == QLatin1String("s")) {
             // Answered from the event loop, where the Gets it asks of the bridge are calls like
             // any other of the program's own.
@@ -165,6 +219,39 @@ public:
     }
 
 private:
+    /// A hidden or disabled control does nothing for a reader, as it does nothing for the
+    /// mouse and the keyboard: it offers no action, an action asked of it all the same is
+    /// refused with false, and its value cannot be set. Answers and returns true for such a
+    /// call.
+    static bool refuseUnusable(const QDBusMessage &message, const QDBusConnection &connection)
+    {
+        const QString interface = message.interface();
+        const QString member = message.member();
+        const bool isSet = interface == propertiesInterface && member == QLatin1String("Set");
+        const bool isActionCount = interface == propertiesInterface
+            && member == QLatin1String("Get") && message.arguments().size() == 2
+            && message.arguments().at(0).toString() == actionInterface
+            && message.arguments().at(1).toString() == QLatin1String("NActions");
+        if (interface != actionInterface && !isSet && !isActionCount)
+            return false;
+        if (usable(interfaceAt(message.path())))
+            return false;
+        if (isSet) {
+            connection.send(message.createErrorReply(QDBusError::AccessDenied,
+                QStringLiteral("%1 is hidden or disabled").arg(message.path())));
+        } else if (isActionCount) {
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(0))));
+        } else if (member == QLatin1String("DoAction")) {
+            connection.send(message.createReply(false));
+        } else if (member == QLatin1String("GetActions")) {
+            connection.send(message.createReply(QVariant::fromValue(QList<ActionDescription>())));
+        } else {
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
+                QStringLiteral("%1 has no actions").arg(message.path())));
+        }
+        return true;
+    }
+
     /// How many arguments the bridge declares for the method called, 0 if it declares none.
     int argumentCount(const QDBusMessage &message)
     {
@@ -214,6 +301,44 @@ private:
     QHash<QString, QHash<QString, int>> m_methods;
 };
 
+/// Qt's bridge sends a name or description change with the object itself where the new
+/// text belongs; Orca fails on that and says nothing. The change goes out here as AT-SPI
+/// defines it instead, with the new text, and Qt's own is dropped; every other event takes
+/// its usual way to the bridge.
+void sendWellFormed(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    // A control that says its new value in its name: the name change says it once.
+    if (type == QAccessible::ValueChanged && event->object() != nullptr
+        && event->object()->property(valueSpokenByNameProperty).toBool())
+        return;
+    if (type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged) {
+        QDBusConnection bus(bridgeConnection);
+        QAccessibleInterface *object = event->accessibleInterface();
+        if (bus.isConnected() && object != nullptr && object->isValid()) {
+            const bool name = type == QAccessible::NameChanged;
+            const QString path = object->object() == qApp
+                ? accessiblePath + QStringLiteral("/root")
+                : accessiblePath + QLatin1Char('/')
+                    + QString::number(QAccessible::uniqueId(object));
+            QDBusMessage signal = QDBusMessage::createSignal(path,
+                QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+            signal << (name ? QStringLiteral("accessible-name")
+                            : QStringLiteral("accessible-description"))
+                   << 0 << 0
+                   << QVariant::fromValue(QDBusVariant(object->text(
+                          name ? QAccessible::Name : QAccessible::Description)))
+                   << QVariant(QVariantMap());
+            bus.send(signal);
+            return;
+        }
+    }
+    // To the bridge, as if this handler were not there.
+    const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(self);
+}
+
 } // namespace
 
 void installAtSpiGuard()
@@ -222,6 +347,7 @@ void installAtSpiGuard()
     if (guard || QCoreApplication::instance() == nullptr)
         return;
     guard = new AtSpiGuard(QCoreApplication::instance());
+    QAccessible::installUpdateHandler(&sendWellFormed);
     // The bridge may be on the bus already.
     QMetaObject::invokeMethod(guard, &AtSpiGuard::stepInFront, Qt::QueuedConnection);
 }

@@ -18,6 +18,17 @@
 /// Nothing else changes: the bridge still answers every other call, sends every event and
 /// owns the tree.
 ///
+/// Events go out well-formed: Qt's bridge sends a name or description change with the
+/// object where the new text belongs, and Orca, failing on it, says nothing. The guard sends
+/// these changes on the accessibility bus itself, with the new text, in place of Qt's.
+///
+/// A control whose name carries its value (a dynamic property valueSpokenByNameProperty set to
+/// true) announces a new value by its name change alone: its value change is not sent too,
+/// so that a reader says the new value once.
+///
 /// Installed once, with the application; idempotent. Does nothing while no bridge is on the
 /// bus (no screen reader, or a platform without AT-SPI). GUI thread only.
 void installAtSpiGuard();
+
+/// See installAtSpiGuard.
+inline constexpr char valueSpokenByNameProperty[] = "valueSpokenByName";

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accessibility_qt.h"
 #include "form_qt.h"
 #include "graph_cursor.h"
 #include "graph_reading.h"
@@ -326,6 +327,15 @@ void TGraphCursor::announce(const QStringList &before)
     QAccessibleTextUpdateEvent text(
         m_overlay, 0, before.join(QLatin1Char('\n')), m_texts.join(QLatin1Char('\n')));
     QAccessible::updateAccessibility(&text);
+    // A reader speaks the changes of the object with the keyboard, and that is the graph:
+    // while pinned, the graph's description is the values, and its change is heard.
+    for (TPaintBox *graph : m_graphs) {
+        if (graph->window()->focusWidget() != graph)
+            continue;
+        graph->setProperty(spokenDescriptionProperty, m_texts.join(QStringLiteral("; ")));
+        QAccessibleEvent description(graph, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
 }
 
 void TGraphCursor::showAt(TPaintBox *graph, int sample)
@@ -354,6 +364,9 @@ void TGraphCursor::hide()
 {
     if (m_overlay)
         m_overlay->hide();
+    // The graphs read as before, without a word to the reader.
+    for (TPaintBox *graph : m_graphs)
+        graph->setProperty(spokenDescriptionProperty, QVariant());
 }
 
 void TGraphCursor::dismiss()

@@ -4,7 +4,15 @@
 #include "form_qt.h"
 #include "native_qt.h"
 
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace qt {
@@ -19,6 +27,60 @@ int scaled(int pixels, int percent)
 {
     return (pixels * percent + 50) / 100;
 }
+
+/// The table's place in the window: as large as the table, or as the room the screen leaves,
+/// whichever is smaller; what it cannot show scrolls, by the keys and the wheel.
+class TableArea : public QScrollArea {
+public:
+    explicit TableArea(QWidget *parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    /// At most this size: the screen's room within the window's margins and frame.
+    void setRoom(const QSize &room)
+    {
+        if (room == m_room)
+            return;
+        m_room = room;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QSize();
+        QSize size = widget()->sizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        // A bar across one side takes room from the other.
+        const bool tall = size.height() > m_room.height();
+        const bool wide = size.width() + (tall ? bar : 0) > m_room.width();
+        if (tall || wide) {
+            size += QSize(tall || (wide && size.height() + bar > m_room.height()) ? bar : 0,
+                wide ? bar : 0);
+        }
+        return size.boundedTo(m_room);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Home and End go to the first and the last row, as in any list.
+        if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+            QScrollBar *bar = verticalScrollBar();
+            bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            event->accept();
+            return;
+        }
+        QScrollArea::keyPressEvent(event);
+    }
+
+private:
+    QSize m_room { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX };
+};
 
 } // namespace
 
@@ -40,7 +102,8 @@ QString TTextWindow::html(const TextTable &table, int percent)
 }
 
 TTextWindow::TTextWindow(QWidget *parent, const QString &title, const TextTable &table)
-    : QDialog(parent), m_table(table), m_label(new QLabel(html(table), this))
+    : QDialog(parent), m_table(table), m_area(new TableArea(this)),
+      m_label(new QLabel(html(table)))
 {
     setWindowTitle(title);
     setModal(false);
@@ -48,8 +111,9 @@ TTextWindow::TTextWindow(QWidget *parent, const QString &title, const TextTable 
     font.setPixelSize(textSize);
     setFont(font);
     m_label->setTextFormat(Qt::RichText);
+    m_area->setWidget(m_label);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
+    layout->addWidget(m_area);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_margins = layout->contentsMargins();
 }
@@ -69,6 +133,50 @@ void TTextWindow::setZoomPercent(int percent)
     layout()->setContentsMargins(scaled(m_margins.left(), percent),
         scaled(m_margins.top(), percent), scaled(m_margins.right(), percent),
         scaled(m_margins.bottom(), percent));
+    m_label->adjustSize();
+    fitScreen();
+}
+
+void TTextWindow::fitScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    // The frame the window manager puts around the window, once it is known.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize();
+    const QMargins margins = layout()->contentsMargins();
+    static_cast<TableArea *>(m_area)->setRoom(screen->availableGeometry().size() - frame
+        - QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+    layout()->activate();
+    // Kept on the screen as a whole.
+    const QRect available = screen->availableGeometry();
+    QRect outer = frameGeometry();
+    if (isVisible() && !available.contains(outer)) {
+        outer.moveRight(std::min(outer.right(), available.right()));
+        outer.moveBottom(std::min(outer.bottom(), available.bottom()));
+        outer.moveLeft(std::max(outer.left(), available.left()));
+        outer.moveTop(std::max(outer.top(), available.top()));
+        move(outer.topLeft());
+    }
+}
+
+void TTextWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitScreen();
+}
+
+bool TTextWindow::event(QEvent *event)
+{
+    const bool result = QDialog::event(event);
+    // The window manager frames the window after it is shown: fitted again with the frame.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()
+        && !m_fitting) {
+        m_fitting = true;
+        fitScreen();
+        m_fitting = false;
+    }
+    return result;
 }
 
 } // namespace qt

@@ -6,6 +6,7 @@
 #include <QMargins>
 
 class QLabel;
+class QScrollArea;
 
 namespace qt {
 
@@ -25,11 +26,20 @@ public:
     void setZoomPercent(int percent);
     int zoomPercent() const { return m_percent; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+
 private:
+    /// Caps the window to the screen it is on; what does not fit then scrolls.
+    void fitScreen();
+
     TextTable m_table;
+    QScrollArea *m_area;
     QLabel *m_label;
     QMargins m_margins;
     int m_percent = 100;
+    bool m_fitting = false;
 };
 
 } // namespace qt

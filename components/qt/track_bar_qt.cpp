@@ -3,6 +3,7 @@
 #include "form.h"
 #include "form_qt.h"
 #include "native_qt.h"
+#include "at_spi_guard_qt.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -57,6 +58,8 @@ TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Vertical, parent)
     connect(this, &QAbstractSlider::actionTriggered, this, [this] { m_reportPending = true; });
     m_announcedPosition = position();
     connect(this, &TTrackBar::changed, this, &TTrackBar::announceValue);
+    // Its name says the new value with its unit; a bare number would follow it otherwise.
+    setProperty(valueSpokenByNameProperty, true);
 }
 
 void TTrackBar::setPosition(int position)

@@ -6,6 +6,11 @@
 #include "native_web.h"
 #include "paint_box.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace web {
 
 namespace {
@@ -73,15 +78,56 @@ public:
         const DirtyRect dirty = surface.takeDirtyRect();
         if (dirty.isEmpty())
             return;
-        toRgba(surface.bits() + dirty.y * surface.width() + dirty.x, surface.width(), dirty.width,
-            dirty.height, m_rgba);
-        web_put_pixels(element(), m_rgba.data(), dirty.x, dirty.y, dirty.width, dirty.height);
+        // Only pixels whose colour differs from what the canvas shows go to it. The changed
+        // rectangle of a tick is mostly pixels painted over and back again (the axis over
+        // the curve, the curve over the axis, the whole area erased and drawn alike); the
+        // canvas's picture, kept here, knows which came out different.
+        const int width = surface.width();
+        int left = dirty.x + dirty.width;
+        int right = dirty.x - 1;
+        int top = -1;
+        int bottom = -1;
+        for (int y = dirty.y; y < dirty.y + dirty.height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            const uint32_t *drawn = surface.bits() + row;
+            uint32_t *shown = m_shown.data() + row;
+            bool changed = false;
+            for (int x = dirty.x; x < dirty.x + dirty.width; ++x) {
+                const uint32_t rgba = opaqueRgba(drawn[x]);
+                if (shown[x] == rgba)
+                    continue;
+                shown[x] = rgba;
+                changed = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            if (changed) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        if (top < 0)
+            return;
+        web_put_pixels(element(), m_shown.data(), width, surface.height(), left, top,
+            right - left + 1, bottom - top + 1);
     }
 
     DrawingSurface surface;
 
 private:
-    std::vector<uint8_t> m_rgba;
+    /// 0xRRGGBB as the R, G, B, A bytes of an opaque canvas pixel, read as one
+    /// little-endian word.
+    static uint32_t opaqueRgba(uint32_t pixel)
+    {
+        return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u)
+            | ((pixel >> 16) & 0xFFu);
+    }
+
+    /// What the canvas shows, in its own byte order; a new canvas is transparent.
+    std::vector<uint32_t> m_shown = std::vector<uint32_t>(
+        static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()),
+        0u);
 };
 
 } // namespace web

@@ -35,11 +35,89 @@ mergeInto(LibraryManager.library, {
     copy: function (write) {
       web.copies = (web.copies || Promise.resolve()).then(write).catch(function () {});
     },
-    // The scroll range held while the form's components move at once (null: it follows).
-    held: null,
+    // What the program last set on each element (place, size, visibility, text), by handle:
+    // a write that changes nothing does not reach the page, and a hold knows what it found.
+    shadows: [null],
+    // The scroll range held while the form's components move at once. Holding reads
+    // nothing: the page's layout is the browser's to do after the turn, once. Only when
+    // somebody asks for the range while held, or the hold outlasts the turn of the script,
+    // are the places, sizes, visibility and texts written meanwhile taken back for a moment
+    // to read the range as it was (taken), which lays the page out then and there.
+    hold: { on: false, turn: 0, queued: false, taken: false, width: 0, height: 0, bars: 0,
+      clipped: false, clippedWidth: '', clippedHeight: '', touched: [], count: 0 },
+    shadowOf: function () {
+      return { left: NaN, top: NaN, width: NaN, height: NaN, hidden: false, text: null,
+        heldIn: -1, leftBefore: NaN, topBefore: NaN, widthBefore: NaN, heightBefore: NaN,
+        hiddenBefore: false, textBefore: null };
+    },
+    // Before the first write to an element while held: what it was.
+    remember: function (handle) {
+      var hold = web.hold;
+      if (!hold.on || hold.taken) return;
+      var shadow = web.shadows[handle];
+      if (shadow.heldIn === hold.turn) return;
+      shadow.heldIn = hold.turn;
+      shadow.leftBefore = shadow.left;
+      shadow.topBefore = shadow.top;
+      shadow.widthBefore = shadow.width;
+      shadow.heightBefore = shadow.height;
+      shadow.hiddenBefore = shadow.hidden;
+      shadow.textBefore = shadow.text;
+      hold.touched[hold.count++] = handle;
+    },
+    // Writes the element's place, size, visibility and text as `shadow` has them, or as they
+    // were before the hold.
+    apply: function (handle, before) {
+      var element = web.elements[handle];
+      var shadow = web.shadows[handle];
+      if (!element) return;
+      var style = element.style;
+      var left = before ? shadow.leftBefore : shadow.left;
+      var top = before ? shadow.topBefore : shadow.top;
+      var width = before ? shadow.widthBefore : shadow.width;
+      var height = before ? shadow.heightBefore : shadow.height;
+      var text = before ? shadow.textBefore : shadow.text;
+      if (left === left) style.left = left + 'px';
+      if (top === top) style.top = top + 'px';
+      if (width === width) style.width = width + 'px';
+      if (height === height) style.height = height + 'px';
+      element.hidden = before ? shadow.hiddenBefore : shadow.hidden;
+      if (text !== null && shadow.text !== shadow.textBefore) element.textContent = text;
+    },
+    // The range as the hold found it.
+    takeHeldRange: function () {
+      var hold = web.hold;
+      if (hold.taken) return;
+      var root = document.documentElement;
+      var i;
+      for (i = 0; i < hold.count; ++i) web.apply(hold.touched[i], true);
+      hold.width = root.scrollWidth;
+      hold.height = root.scrollHeight;
+      hold.bars = (root.scrollWidth > root.clientWidth ? 1 : 0)
+        | (root.scrollHeight > root.clientHeight ? 2 : 0);
+      for (i = 0; i < hold.count; ++i) web.apply(hold.touched[i], false);
+      hold.taken = true;
+    },
+    // The end of the turn that began a hold: one still on clips the form to the range held.
+    holdTurnEnds: function () {
+      var hold = web.hold;
+      hold.queued = false;
+      if (!hold.on || hold.clipped) return;
+      var form = document.getElementById('form');
+      web.takeHeldRange();
+      hold.clipped = true;
+      hold.clippedWidth = form.style.width;
+      hold.clippedHeight = form.style.height;
+      form.style.overflow = 'clip';
+      form.style.width = hold.width + 'px';
+      form.style.height = hold.height + 'px';
+    },
     modifiers: function (event) {
       return (event.ctrlKey || event.metaKey ? 1 : 0) | (event.shiftKey ? 2 : 0)
         | (event.repeat ? 4 : 0);
+    },
+    timeout: function (timer) {
+      Module['_web_timeout'](timer);
     },
     // Event numbers, as components/web/native_web.h names them.
     send: function (handle, type, a, b, c) {
@@ -159,8 +237,10 @@ mergeInto(LibraryManager.library, {
         manualTime: function (on) { Module['_web_set_manual_time'](on ? 1 : 0); },
         tick: function () { Module['_web_tick_timers'](); },
         times: [],
+        ends: [],
         recordTimes: function (on) {
           hook.times = [];
+          hook.ends = [];
           Module['_web_set_record_times'](on ? 1 : 0);
         },
         slide: function (name, position) {
@@ -191,6 +271,7 @@ mergeInto(LibraryManager.library, {
       (kind === 7 ? document.body : form).appendChild(element);
     }
     web.elements.push(element);
+    web.shadows.push(web.shadowOf());
     return web.elements.length - 1;
   },
 
@@ -200,6 +281,7 @@ mergeInto(LibraryManager.library, {
     if (element && element.id !== 'form' && element.parentNode)
       element.parentNode.removeChild(element);
     web.elements[handle] = null;
+    web.shadows[handle] = web.shadowOf();
   },
 
   web_set_id__deps: ['$web'],
@@ -211,10 +293,25 @@ mergeInto(LibraryManager.library, {
   web_set_bounds__deps: ['$web'],
   web_set_bounds: function (handle, left, top, width, height, sized) {
     var style = web.elements[handle].style;
-    style.left = left + 'px';
-    style.top = top + 'px';
-    if (sized) {
+    var shadow = web.shadows[handle];
+    if (shadow.left === left && shadow.top === top
+        && (!sized || (shadow.width === width && shadow.height === height)))
+      return;
+    web.remember(handle);
+    if (shadow.left !== left) {
+      shadow.left = left;
+      style.left = left + 'px';
+    }
+    if (shadow.top !== top) {
+      shadow.top = top;
+      style.top = top + 'px';
+    }
+    if (sized && shadow.width !== width) {
+      shadow.width = width;
       style.width = width + 'px';
+    }
+    if (sized && shadow.height !== height) {
+      shadow.height = height;
       style.height = height + 'px';
     }
   },
@@ -234,12 +331,22 @@ mergeInto(LibraryManager.library, {
 
   web_set_text__deps: ['$web'],
   web_set_text: function (handle, text) {
-    web.elements[handle].textContent = UTF8ToString(text);
+    var value = UTF8ToString(text);
+    var shadow = web.shadows[handle];
+    if (shadow.text === value) return;
+    web.remember(handle);
+    shadow.text = value;
+    web.elements[handle].textContent = value;
   },
 
   web_set_visible__deps: ['$web'],
   web_set_visible: function (handle, visible) {
-    web.elements[handle].hidden = !visible;
+    var shadow = web.shadows[handle];
+    var hidden = !visible;
+    if (shadow.hidden === hidden) return;
+    web.remember(handle);
+    shadow.hidden = hidden;
+    web.elements[handle].hidden = hidden;
   },
 
   web_set_style__deps: ['$web'],
@@ -402,29 +509,45 @@ mergeInto(LibraryManager.library, {
     canvas.height = height;
   },
 
-  // `width` × `height` pixels as R, G, B, A bytes at `rgba` into the canvas at (x, y).
+  // The rectangle (x, y, width, height) of a canvas's picture into the canvas: the whole
+  // picture, `canvasWidth` × `canvasHeight` R, G, B, A bytes, lies at `rgba` in the
+  // program's memory. The page reads it there through an image made once (again only when
+  // the memory has grown), so a tick copies no bytes of its own and leaves no garbage.
   web_put_pixels__deps: ['$web'],
-  web_put_pixels: function (handle, rgba, x, y, width, height) {
-    var context = web.elements[handle].getContext('2d');
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(rgba, rgba + width * height * 4));
-    context.putImageData(new ImageData(bytes, width, height), x, y);
+  web_put_pixels: function (handle, rgba, canvasWidth, canvasHeight, x, y, width, height) {
+    var canvas = web.elements[handle];
+    var picture = canvas.bewegungenPicture;
+    if (!picture || picture.buffer !== HEAPU8.buffer || picture.at !== rgba
+        || picture.image.width !== canvasWidth || picture.image.height !== canvasHeight) {
+      picture = canvas.bewegungenPicture = {
+        buffer: HEAPU8.buffer,
+        at: rgba,
+        context: canvas.getContext('2d'),
+        image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba,
+          canvasWidth * canvasHeight * 4), canvasWidth, canvasHeight),
+      };
+    }
+    picture.context.putImageData(picture.image, 0, 0, x, y, width, height);
   },
 
   web_now: function () {
     return performance.now();
   },
 
+  // The timer's shot; the handler is one function for all, made once.
+  web_set_timeout__deps: ['$web'],
   web_set_timeout: function (milliseconds, timer) {
-    return setTimeout(function () { Module['_web_timeout'](timer); }, milliseconds);
+    return setTimeout(web.timeout, milliseconds, timer);
   },
 
   web_clear_timeout: function (id) {
     clearTimeout(id);
   },
 
-  web_record_time: function () {
+  // A timer's handler begins (times) or has ended, its drawing brought to the page (ends).
+  web_record_time: function (end) {
     if (typeof window !== 'undefined' && window['bewegungen'])
-      window['bewegungen'].times.push(performance.now());
+      window['bewegungen'][end ? 'ends' : 'times'].push(performance.now());
   },
 
   // Once the page's next frame is drawn (or after a short while, should the page be hidden
@@ -465,7 +588,10 @@ mergeInto(LibraryManager.library, {
 
   web_scroll_bars__deps: ['$web'],
   web_scroll_bars: function () {
-    if (web.held) return web.held.bars;
+    if (web.hold.on) {
+      web.takeHeldRange();
+      return web.hold.bars;
+    }
     var root = document.documentElement;
     return (root.scrollWidth > root.clientWidth ? 1 : 0)
       | (root.scrollHeight > root.clientHeight ? 2 : 0);
@@ -474,29 +600,29 @@ mergeInto(LibraryManager.library, {
   // Holds the page's scroll range as it is now (hold), or lets it follow the form's
   // components again. Moves made within one turn of the script are laid out once anyway;
   // only a hold still on when the turn ends needs the form clipped to the range held.
-  web_hold_scroll_range__deps: ['$web', 'web_scroll_bars'],
+  web_hold_scroll_range__deps: ['$web'],
   web_hold_scroll_range: function (handle, hold) {
-    var form = web.elements[handle];
-    var root = document.documentElement;
+    var held = web.hold;
     if (hold) {
-      var held = { width: root.scrollWidth, height: root.scrollHeight,
-        bars: _web_scroll_bars(), clipped: null };
-      web.held = held;
-      queueMicrotask(function () {
-        if (web.held !== held) return;
-        held.clipped = { width: form.style.width, height: form.style.height };
-        form.style.overflow = 'clip';
-        form.style.width = held.width + 'px';
-        form.style.height = held.height + 'px';
-      });
-    } else {
-      var clipped = web.held && web.held.clipped;
-      web.held = null;
-      if (clipped) {
-        form.style.overflow = '';
-        form.style.width = clipped.width;
-        form.style.height = clipped.height;
+      held.on = true;
+      held.taken = false;
+      held.count = 0;
+      // One look at the end of the turn, however many holds it makes.
+      if (!held.queued) {
+        held.queued = true;
+        queueMicrotask(web.holdTurnEnds);
       }
+    } else {
+      var form = web.elements[handle];
+      if (held.clipped) {
+        form.style.overflow = '';
+        form.style.width = held.clippedWidth;
+        form.style.height = held.clippedHeight;
+      }
+      held.on = false;
+      held.clipped = false;
+      held.count = 0;
+      ++held.turn;
     }
   },
 

@@ -72,10 +72,12 @@ public:
     void signal()
     {
         if (recordTimes)
-            web_record_time();
+            web_record_time(0);
         if (auto *timer = static_cast<TTimer *>(face); timer && timer->OnTimer)
             timer->OnTimer();
         afterEvent();
+        if (recordTimes)
+            web_record_time(1);
     }
 
     int interval = 1000;

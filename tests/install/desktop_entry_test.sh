@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: the program, a desktop entry with the German name in
 # one main category (Education) that the validator passes without a hint, the icon it names in
-# every menu size, and the AppStream metainfo that software centres read.
+# every menu size, the AppStream metainfo that software centres read with the version's
+# release, and the manual page.
 set -euo pipefail
 build="$1"
+source="$2"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -49,5 +51,17 @@ grep -q '<name>Simulation von Bewegungen</name>' "$metainfo" || fail "metainfo n
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [ "$prefix/share/applications/$launchable" = "$entry" ] ||
     fail "metainfo launches '$launchable'"
-grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot in the metainfo"
+# A screenshot only from a web address (the project has none of its own, so by default none).
+if grep -q '<image' "$metainfo"; then
+    grep -q '<image[^>]*>https://' "$metainfo" || fail "a screenshot that is no web address"
+fi
+# The version of the top CMakeLists.txt in the release list, the manual page and --version.
+version=$(sed -n 's/^project(Bewegungen VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
+    fail "no release $version in the metainfo"
+[ "$("$prefix/bin/bewegungen" --version)" = "Simulation von Bewegungen $version" ] ||
+    fail "--version says '$("$prefix/bin/bewegungen" --version)'"
+zcat "$prefix/share/man/man1/bewegungen.1.gz" | grep -q "^\.TH BEWEGUNGEN 1 .*\"bewegungen $version\"" ||
+    fail "no manual page of version $version"
 echo "installed entry, icons in every size, metainfo and program are in place"

@@ -283,6 +283,70 @@ TEST_F(MotionGraphsTest, CurvesAreTheirSegmentsDrawnOneByOne)
     }
 }
 
+TEST_F(MotionGraphsTest, CurvesFollowEveryChangeOfTheirSamplesAndMapping)
+{
+    // The curves' pixels are kept from one drawing to the next; whatever changed in
+    // between must show at once: two runs drawn in turns (other values at the same
+    // samples, the same scales), and the mapping moved between two drawings. Each drawing
+    // is checked against DrawLine segment by segment on an empty surface.
+    const auto expectSegments = [](const MotionState &state) {
+        const DrawingSurface empty { 500, 150, buttonFace };
+        DrawingSurface curves[] = { empty, empty, empty };
+        DrawingSurface segments[] = { empty, empty, empty };
+        MotionGraphs graphs { curves[0], curves[1], curves[2] };
+        DrawCurves(graphs, state);
+        for (int i = 1; i <= state.n - 1; ++i) {
+            DrawLine(segments[0], red, state.xHist[i], state.sHist[i] / state.sMax,
+                state.xHist[i + 1], state.sHist[i + 1] / state.sMax);
+            DrawLine(segments[1], red, state.xHist[i], state.vHist[i] / state.vMax,
+                state.xHist[i + 1], state.vHist[i + 1] / state.vMax);
+            DrawLine(segments[2], red, state.xHist[i], state.aHist[i] / state.aMax,
+                state.xHist[i + 1], state.aHist[i + 1] / state.aMax);
+        }
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(PictureHash({ &curves[k] }), PictureHash({ &segments[k] }));
+        }
+    };
+    struct Case {
+        const char *name;
+        std::function<void(RenderedRun &, RenderedRun &)> between;
+    };
+    const Case cases[] = {
+        { "two runs in turns", [](RenderedRun &, RenderedRun &) {} },
+        { "the mapping moved",
+            [](RenderedRun &, RenderedRun &) {
+                Mapping.OriginY += 7;
+                Mapping.ScaleY = 60;
+            } },
+        { "one run started afresh",
+            [](RenderedRun &first, RenderedRun &) {
+                thrustChange(*first.state, 4);
+                freshStartReset(*first.state);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderedRun rising(-2);
+        RenderedRun falling(5);
+        for (int tick = 1; tick <= 120; ++tick) {
+            rising.tick();
+            falling.tick();
+            if (tick % 10 == 1) {
+                expectSegments(*rising.state);
+                expectSegments(*falling.state);
+            }
+            if (tick == 60) {
+                c.between(rising, falling);
+                expectSegments(*rising.state);
+                expectSegments(*falling.state);
+            }
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
 TEST_F(MotionGraphsTest, WholeRunPicture)
 {
     // a = 1 m/s² for 250 ticks, then the slider to 3 (a = -3 m/s², within aMax), until the

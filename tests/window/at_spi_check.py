@@ -253,6 +253,23 @@ def properties_calls_it_cannot_take(bus, name, path):
             return
 
 
+def hidden_button_does_nothing(application, bus, name, button):
+    """The Stop/Clear button, kept from before "Clear" hid it, as a reader keeps what it saw:
+    it offers no action, and pressing it all the same is refused and changes nothing."""
+    check(not showing(button), "Stop/Clear is hidden after Clear")
+    check(button.queryAction().nActions == 0, "a hidden button offers no action: %d" % button.queryAction().nActions)
+    reply = bus.call(name, button.path, "org.a11y.atspi.Action", "GetActions")
+    check(not isinstance(reply, GLib.Error) and list(reply[0]) == [], "a hidden button lists no action: %r" % (reply,))
+    before = [(a.getRoleName(), a.name, showing(a)) for a in descendants(application)]
+    for index in (0, 1):
+        reply = bus.call(name, button.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (index,)))
+        check(not isinstance(reply, GLib.Error) and reply[0] is False,
+              "DoAction(%d) on the hidden button reports failure: %r" % (index, reply))
+    pump(0.5)
+    after = [(a.getRoleName(), a.name, showing(a)) for a in descendants(application)]
+    check(after == before, "the hidden button's press changed nothing: %r" % sorted(set(after) ^ set(before)))
+
+
 def main():
     application = find_application("bewegungen")
     if application is None:
@@ -373,8 +390,10 @@ def main():
 
     zoomed_scroll_bars(application)
 
-    press(one(application, "push button", "Clear"))
+    stop_clear = one(application, "push button", "Clear")
+    press(stop_clear)
     check(one(application, "push button", "Start") is not None, "'Start' again after Clear")
+    hidden_button_does_nothing(application, bus, bus.program("bewegungen"), stop_clear)
     press(one(application, "push button", "Exit"))
     return 1 if failures else 0
 

@@ -37,6 +37,9 @@ TEST_F(Help, ListsEveryKeyInGerman)
              "Strg+Mausrad", "F11", "F1", "Esc", "Pos1 / Ende", "Schubkraftregler", "1 m/s² mehr",
              "1 m/s² weniger", "+10 m/s²", "Messung", "Tab", "Leertaste" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    // Last, the version the build was made with (the top CMakeLists.txt's).
+    EXPECT_TRUE(text.contains(QStringLiteral("Version " BEWEGUNGEN_PROJECT_VERSION)))
+        << text.toStdString();
     EXPECT_LT(help()->width(), widget(form.get())->width()) << "a small window";
 }
 

@@ -5,7 +5,11 @@
 #include "open_window.h"
 
 
+#include <QCryptographicHash>
 #include <QGraphicsProxyWidget>
+#include <QLabel>
+#include <QRegion>
+#include <QScrollBar>
 #include <QGraphicsView>
 #include <QScreen>
 #include <QScrollArea>
@@ -705,6 +709,107 @@ TEST_F(ZoomOnAnyScreen, ARunWithZoomKeysIsTheRunWithout)
         ASSERT_EQ(zoomed.ticks[i].readouts, plain.ticks[i].readouts);
     }
     EXPECT_EQ(zoomed.picture, plain.picture) << "the whole client area at the end";
+}
+
+} // namespace
+
+namespace {
+
+/// The list of keys (F1) at every zoom on screens of any size: on the screen as a whole,
+/// and every row of it within reach of the keys and of the wheel.
+TEST_F(ZoomOnAnyScreen, TheListOfKeysFitsTheScreenAndScrolls)
+{
+    const QRect screen = widget(form.get())->screen()->availableGeometry();
+    for (int percent : { 100, 125, 150, 200, 250, 300 }) {
+        SCOPED_TRACE(percent);
+        zoomTo(percent);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QDialog *help = widget(tools->helpWindow());
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
+        settle();
+        EXPECT_TRUE(screen.contains(help->frameGeometry()))
+            << "list of keys at " << help->frameGeometry().width() << " x "
+            << help->frameGeometry().height() << " on a screen of " << screen.width() << " x "
+            << screen.height();
+        auto *text = help->findChild<QLabel *>();
+        ASSERT_NE(text, nullptr);
+        // The part of the text shown, in the text's own pixels.
+        const auto shown = [&] {
+            QWidget *clip = text->parentWidget();
+            return QRect(text->mapFrom(clip, QPoint(0, 0)), clip->size()) & text->rect();
+        };
+        const auto keys = [&](Qt::Key key, int times) {
+            for (int i = 0; i < times; ++i) {
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : QApplication::activeWindow(), key);
+            }
+            settle();
+        };
+        // Page by page with the keys, every row comes into view.
+        keys(Qt::Key_Home, 1);
+        EXPECT_EQ(shown().top(), 0);
+        QRegion seen(shown());
+        for (int page = 0; page < 20 && shown().bottom() < text->height() - 1; ++page) {
+            keys(Qt::Key_PageDown, 1);
+            seen += shown();
+        }
+        EXPECT_EQ(seen.boundingRect().top(), 0);
+        EXPECT_EQ(seen.boundingRect().bottom(), text->height() - 1);
+        EXPECT_EQ(seen.rectCount(), 1) << "no row skipped";
+        keys(Qt::Key_Home, 1);
+        EXPECT_EQ(shown().top(), 0);
+        keys(Qt::Key_End, 1);
+        EXPECT_EQ(shown().bottom(), text->height() - 1);
+        // Line by line back up, and down again by the wheel.
+        keys(Qt::Key_Up, 200);
+        EXPECT_EQ(shown().top(), 0);
+        for (int turn = 0; turn < 100 && shown().bottom() < text->height() - 1; ++turn) {
+            // Where the label, which takes no wheel, passes the turn on to.
+            QWidget *under = text->parentWidget();
+            QWheelEvent event(QPointF(5, 5), under->mapToGlobal(QPointF(5, 5)), QPoint(),
+                QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &event);
+            settle();
+        }
+        std::printf("list of keys at %d %%: %d x %d, shows %d x %d\n", percent, text->width(),
+            text->height(), shown().width(), shown().height());
+        EXPECT_EQ(shown().bottom(), text->height() - 1) << "the wheel reaches the last row";
+        // A list wider than the screen scrolls sideways to its right edge.
+        if (auto *area = qobject_cast<QScrollArea *>(text->parentWidget()->parentWidget())) {
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            settle();
+        }
+        EXPECT_EQ(shown().right(), text->width() - 1);
+        if (qEnvironmentVariableIsSet("ZOOM_TEST_PICTURES"))
+            help->grab().save(qEnvironmentVariable("ZOOM_TEST_PICTURES")
+                + QStringLiteral("/help_on_screen_%1.png").arg(percent));
+        help->close();
+        widget(form.get())->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == widget(form.get()); }));
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// At 100 % on a screen it fits, the list of keys is pixel for pixel what it was before it
+/// could scroll.
+TEST_F(Zoom, TheListOfKeysAtOneHundredPercentIsAsItWas)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QDialog *help = widget(tools->helpWindow());
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
+    settle();
+    const QImage image = help->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int y = 0; y < image.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
+            4 * static_cast<qsizetype>(image.width())));
+    EXPECT_EQ(help->size(), QSize(548, 442));
+    EXPECT_EQ(hash.result().toHex().left(16).toStdString(), "602f7e3eb9c782ac");
 }
 
 } // namespace
