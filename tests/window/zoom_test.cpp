@@ -795,7 +795,8 @@ TEST_F(ZoomOnAnyScreen, TheListOfKeysFitsTheScreenAndScrolls)
 namespace {
 
 /// At 100 % on a screen it fits, the list of keys is pixel for pixel what it was before it
-/// could scroll.
+/// could scroll. (Size and hash taken from the window without the scroll area, with the
+/// same list of keys, version lines included.)
 TEST_F(Zoom, TheListOfKeysAtOneHundredPercentIsAsItWas)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -808,8 +809,8 @@ TEST_F(Zoom, TheListOfKeysAtOneHundredPercentIsAsItWas)
     for (int y = 0; y < image.height(); ++y)
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
             4 * static_cast<qsizetype>(image.width())));
-    EXPECT_EQ(help->size(), QSize(548, 442));
-    EXPECT_EQ(hash.result().toHex().left(16).toStdString(), "602f7e3eb9c782ac");
+    EXPECT_EQ(help->size(), QSize(562, 482));
+    EXPECT_EQ(hash.result().toHex().left(16).toStdString(), "a4314222f9444fcb");
 }
 
 } // namespace
