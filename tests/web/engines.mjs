@@ -209,6 +209,11 @@ async function launchWebKit() {
         name: 'webkit',
         canTouch: false,
         async newPage({ blank = false } = {}) {
+            // The driver holds one session at a time: one a failed test left open ends here,
+            // so that a failure stays the failure of its own test.
+            for (const id of sessions)
+                await call('DELETE', `/session/${id}`).catch(() => {});
+            sessions.clear();
             const { sessionId } = await call('POST', '/session', {
                 capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { args: ['--automation'] } } },
             });
@@ -221,11 +226,41 @@ async function launchWebKit() {
             const goto = url => call('POST', `${session}/url`, { url });
             if (!blank)
                 await goto(pageUrl);
+            // Each call's result is also kept in the page under a number of its own: now and
+            // then (more often on a busy machine) WebKitWebDriver loses the answer of a script
+            // that did run ("Could not parse script result"), and running it again would do
+            // its work twice (a tick), so the kept result is read back instead.
+            let calls = 0;
             const evaluate = async (fn, arg) => {
+                const id = ++calls;
                 const script = 'const done = arguments[arguments.length - 1];'
+                    + 'const keep = r => { window.__engineResult = { id: arguments[1], r }; done(r); };'
                     + `Promise.resolve().then(() => (${fn})(arguments[0])).then(`
-                    + 'value => done({ value }), error => done({ error: String(error && error.stack || error) }));';
-                const result = await call('POST', `${session}/execute/async`, { script, args: [arg ?? null] });
+                    + 'value => keep({ value }), error => keep({ error: String(error && error.stack || error) }));';
+                let result;
+                try {
+                    result = await call('POST', `${session}/execute/async`, { script, args: [arg ?? null, id] });
+                } catch (error) {
+                    if (!/Could not parse script result/.test(error.message))
+                        throw error;
+                    // The calls of a page come one after the other: the last result kept is
+                    // this call's once the script has run.
+                    const end = Date.now() + 10000;
+                    for (;;) {
+                        const kept = await call('POST', `${session}/execute/sync`, {
+                            script: 'const k = window.__engineResult;'
+                                + 'return k && k.id === arguments[0] ? { r: k.r } : null;',
+                            args: [id],
+                        }).catch(() => null);
+                        if (kept) {
+                            result = kept.r;
+                            break;
+                        }
+                        if (Date.now() > end)
+                            throw error;
+                        await new Promise(done => setTimeout(done, 50));
+                    }
+                }
                 if (result && result.error)
                     throw new Error(`in the page: ${result.error}`);
                 return result?.value;
