@@ -36,6 +36,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { completePaint, fix as fixTo, median, paintProbe, printTable, spread as spreadTo } from './first_paint.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const top = path.resolve(here, '..', '..');
@@ -87,16 +88,10 @@ const runTicks = 501;
 // ---------------------------------------------------------------- helpers
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-function median(values) {
-    const v = values.filter(Number.isFinite).sort((a, b) => a - b);
-    if (!v.length) return NaN;
-    const m = v.length >> 1;
-    return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
 const finite = (v) => v.filter(Number.isFinite);
-const fix = (x, d = 0) => (Number.isFinite(x) ? x.toFixed(d) : '–');
-const spread = (v, d = 0) => (finite(v).length
-    ? `${fix(median(v), d)} (${fix(Math.min(...finite(v)), d)} … ${fix(Math.max(...finite(v)), d)})` : '–');
+// Whole milliseconds unless told.
+const fix = (x, d = 0) => fixTo(x, d);
+const spread = (v, d = 0) => spreadTo(v, d);
 
 async function waitFor(what, condition, timeout = 30000) {
     const end = Date.now() + timeout;
@@ -106,32 +101,6 @@ async function waitFor(what, condition, timeout = 30000) {
         if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
         await sleep(20);
     }
-}
-
-// Runs in the page before any of its scripts: the probe of web_bench.mjs.
-function paintProbe() {
-    const r = (window.__benchPaint = { ready: NaN, drawn: NaN, frame: NaN, done: false });
-    const complete = () => {
-        const hook = window.bewegungen;
-        if (!(hook && hook.ready)) return false;
-        if (Number.isNaN(r.ready)) r.ready = performance.now();
-        if (![...document.images].every((img) => img.complete) || document.fonts.status !== 'loaded') return false;
-        if (Number.isNaN(r.drawn)) r.drawn = performance.now();
-        return true;
-    };
-    const poll = () => {
-        if (!complete()) setTimeout(poll, 0);
-    };
-    const frame = () => {
-        if (!complete()) {
-            requestAnimationFrame(frame);
-            return;
-        }
-        r.frame = performance.now();
-        r.done = true;
-    };
-    poll();
-    requestAnimationFrame(frame);
 }
 
 // Copies of both pages with the probe as their first script (after the character set).
@@ -168,9 +137,7 @@ async function timeLoad(page, name) {
         await sleep(20);
         r = await read();
     }
-    r.complete = Math.max(r.frame, r.fcp ?? 0);
-    r.fromGoto = r.timeOrigin + r.complete - before;
-    return r;
+    return completePaint(r, r.fcp, before);
 }
 
 /// A fresh browser of `engine` with an empty page: { browser, page, startMs }.
@@ -371,12 +338,7 @@ for (const [engine, e] of Object.entries(results.engines)) {
         rows.push([engine, '  timer calls in the run', spread(e.cpu.map((x) => x.program.ticks)), spread(e.cpu.map((x) => x.floor.ticks)), '']);
     }
 }
-const widths = rows[0].map((_, c) => Math.max(...rows.map((r) => String(r[c]).length)));
-const line = (cells) => cells.map((cell, c) => String(cell).padEnd(widths[c])).join(' | ').trimEnd();
-console.log(`\nmedian (min … max); ${new Date().toISOString()}, load ${results.machine.loadBefore.map((x) => x.toFixed(2)).join(' ')}`
-    + ` before, ${results.machine.loadAfter.map((x) => x.toFixed(2)).join(' ')} after`);
-console.log(line(rows[0]));
-console.log(widths.map((w) => '-'.repeat(w)).join('-|-'));
-for (const r of rows.slice(1)) console.log(line(r));
+printTable(`median (min … max); ${new Date().toISOString()}, load ${results.machine.loadBefore.map((x) => x.toFixed(2)).join(' ')}`
+    + ` before, ${results.machine.loadAfter.map((x) => x.toFixed(2)).join(' ')} after`, rows);
 
 if (options.json) fs.writeFileSync(options.json, JSON.stringify(results, null, 1));

@@ -31,6 +31,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { completePaint, fix, median, paintProbe, printTable, spread } from './first_paint.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const top = path.resolve(here, '..', '..');
@@ -81,16 +82,8 @@ const period = 100;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function median(values) {
-    const v = [...values].sort((a, b) => a - b);
-    if (!v.length) return NaN;
-    const m = v.length >> 1;
-    return v.length % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
 const min = (v) => Math.min(...v);
 const max = (v) => Math.max(...v);
-const fix = (x, d = 1) => (Number.isFinite(x) ? x.toFixed(d) : '–');
-const spread = (v, d = 1) => (v.length ? `${fix(median(v), d)} (${fix(min(v), d)} … ${fix(max(v), d)})` : '–');
 
 async function launch() {
     // playwright gives each browser it launches a fresh profile of its own (a new
@@ -185,43 +178,21 @@ function measureSize() {
     return size;
 }
 
-// Runs in the page before any of its scripts. Notes when the hook says ready and every
-// picture is decoded and the fonts are loaded, and the first animation frame that begins
-// with the page so: that frame's rendering (style, layout, paint) follows its animation
-// frame callbacks at once, in the same task, and it is shown a little later.
-function paintProbe() {
-    const r = (window.__benchPaint = { ready: NaN, drawn: NaN, frame: NaN, done: false });
-    const complete = () => {
-        const hook = window.bewegungen;
-        if (!(hook && hook.ready)) return false;
-        if (Number.isNaN(r.ready)) r.ready = performance.now();
-        if (![...document.images].every((img) => img.complete) || document.fonts.status !== 'loaded') return false;
-        if (Number.isNaN(r.drawn)) r.drawn = performance.now();
-        return true;
-    };
-    const poll = () => {
-        if (!complete()) setTimeout(poll, 0);
-    };
-    const frame = () => {
-        if (!complete()) {
-            requestAnimationFrame(frame);
-            return;
-        }
-        r.frame = performance.now();
-        r.done = true;
-    };
-    poll();
-    requestAnimationFrame(frame);
-}
-
 async function measurePaint(browser, file) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     const page = await context.newPage();
     await page.addInitScript(paintProbe);
+    // The probe says when it is done: a wait that asked the page (playwright's waitForFunction)
+    // would compile and run the driver's own script in it meanwhile, tens of milliseconds of
+    // the page's main thread, at a moment that depends on the page's load event.
+    let done;
+    const told = new Promise((resolve) => (done = resolve));
+    await page.exposeBinding('__benchPaintDone', () => done());
     const before = Date.now();
-    await page.goto(urlOf(file), { waitUntil: 'load' });
-    await page.waitForFunction(() => window.__benchPaint && window.__benchPaint.done
-        && performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 30000 });
+    await page.goto(urlOf(file), { waitUntil: 'commit' });
+    await Promise.race([told, sleep(30000).then(() => {
+        throw new Error(`no complete paint of ${file} within 30 s`);
+    })]);
     const r = await page.evaluate(() => {
         const nav = performance.getEntriesByType('navigation')[0];
         const paint = Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime]));
@@ -229,14 +200,7 @@ async function measurePaint(browser, file) {
             firstContentfulPaint: paint['first-contentful-paint'] ?? NaN };
     });
     await context.close();
-    // The frame that shows the complete page begins to render at its animation frame and is
-    // shown on the screen a little later; the timeline's first contentful paint is a time of
-    // showing. When that comes after the complete frame began, it is that frame (or one
-    // before it); the later of the two is taken.
-    r.complete = Math.max(r.frame, r.firstContentfulPaint || 0);
-    // From the moment the navigation was asked for; the page's own clock starts a little later.
-    r.fromGoto = r.timeOrigin + r.complete - before;
-    return r;
+    return completePaint(r, r.firstContentfulPaint, before);
 }
 
 async function paintFigures() {
@@ -592,11 +556,6 @@ if (results.throttled) {
         spread(results.throttled.map((pair) => (100 * pair.floor.cpuMs) / pair.floor.wallMs), 2), '');
 }
 
-const widths = rows[0].map((_, c) => max(rows.map((r) => String(r[c]).length)));
-const line = (cells) => cells.map((cell, c) => String(cell).padEnd(widths[c])).join(' | ').trimEnd();
-console.log(`\nmedian (min … max); ${new Date().toISOString()}, load ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`);
-console.log(line(rows[0]));
-console.log(widths.map((w) => '-'.repeat(w)).join('-|-'));
-for (const r of rows.slice(1)) console.log(line(r));
+printTable(`median (min … max); ${new Date().toISOString()}, load ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`, rows);
 
 if (options.json) fs.writeFileSync(options.json, JSON.stringify(results, null, 1));
