@@ -230,8 +230,30 @@ mergeInto(LibraryManager.library, {
       slider.addEventListener('pointercancel', end);
       slider.addEventListener('lostpointercapture', end);
     },
+    // The program's WebAssembly lies in the page as base64 text. Decoded here and handed to
+    // the browser's compiler at once, it compiles while the page goes on; the usual way, a
+    // fetch of the text as a data URL and the reading of its answer, waits for two more turns
+    // of the event loop first, each of which a busy browser may put off. A page without the
+    // text inlined takes the usual way.
+    startWasm: function () {
+      if (typeof wasmBinaryFile !== 'string' || wasmBinaryFile.indexOf('data:') !== 0
+          || typeof tryParseAsDataURI !== 'function' || typeof WebAssembly !== 'object')
+        return;
+      Module['instantiateWasm'] = function (imports, receiveInstance) {
+        var text = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
+        var bytes = typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64(text)
+          : tryParseAsDataURI(wasmBinaryFile);
+        WebAssembly.instantiate(bytes, imports).then(function (result) {
+          receiveInstance(result['instance'], result['module']);
+        }, function (reason) {
+          abort(reason);
+        });
+        return {};
+      };
+    },
     init: function () {
       if (typeof document === 'undefined') return;
+      web.startWasm();
       var hook = {
         ready: false,
         manualTime: function (on) { Module['_web_set_manual_time'](on ? 1 : 0); },
