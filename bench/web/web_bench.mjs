@@ -17,7 +17,9 @@
 //     --throttled N    pairs of whole runs on the slowed CPU, program and floor in turns (1)
 //     --only LIST      some of: size,paint,cpu,ticks,drift,throttled (all of these), and
 //                      profile (where the time of 501 ticks back to back and of the start-up
-//                      goes, by function)
+//                      goes, by function), warmth (501 ticks back to back on the slowed CPU in
+//                      a fresh page, then in the same page reloaded, whose code the browser
+//                      has compiled already: what compiling during a run costs)
 //     --json FILE      every number measured, for the record
 //     --modules DIR    where playwright-core is installed (build-web/bench-web/node_modules)
 //
@@ -336,6 +338,44 @@ async function tickFigures(file) {
         isolated: runs.every((r) => r.isolated), readouts: runs.map((r) => r.readout) };
 }
 
+/// 501 ticks back to back on a CPU slowed `options.throttle` times, in a fresh page (its code
+/// compiled as it is first called, and optimised while it runs) and in the same page
+/// reloaded (the renderer keeps the compiled code of the same script and WebAssembly): the
+/// whole and the heaviest ticks of each.
+async function warmthFigures(file) {
+    const { browser, close } = await launch();
+    const out = {};
+    try {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+        const page = await context.newPage();
+        const cdp = await context.newCDPSession(page);
+        for (const round of ['fresh', 'reloaded']) {
+            if (round === 'fresh') await page.goto(urlOf(file));
+            else await page.reload();
+            await page.waitForFunction(() => window.bewegungen && window.bewegungen.ready, null, { timeout: 30000 });
+            await cdp.send('Emulation.setCPUThrottlingRate', { rate: options.throttle });
+            await sleep(1000);
+            await startRun(page, { record: false, manual: true });
+            const costs = await page.evaluate((count) => {
+                const costs = [];
+                for (let k = 0; k < count; ++k) {
+                    const t0 = performance.now();
+                    window.bewegungen.tick();
+                    costs.push(performance.now() - t0);
+                }
+                return costs;
+            }, runTicks);
+            await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+            out[round] = { whole: costs.reduce((a, b) => a + b, 0),
+                heaviest: costs.map((c, i) => [c, i + 1]).sort((a, b) => b[0] - a[0]).slice(0, 5) };
+        }
+        await context.close();
+    } finally {
+        await close();
+    }
+    return out;
+}
+
 /// Where a tick's time goes: the JavaScript profiler over a run of 501 ticks back to back,
 /// self time by function (the work of the page that a function asks for synchronously, such
 /// as a layout to measure an element, counts to that function).
@@ -451,6 +491,10 @@ if (options.only.has('profile')) {
         for (const [fn, ms] of p.top) console.log(`  ${fix(ms, 1).padStart(7)}  ${fn}`);
     }
 }
+if (options.only.has('warmth')) {
+    process.stderr.write(`warmth: 501 ticks back to back on a CPU ${options.throttle}× slower, fresh and reloaded …\n`);
+    results.warmth = { program: await warmthFigures(pages.program), floor: await warmthFigures(pages.floor) };
+}
 if (options.only.has('cpu')) {
     process.stderr.write(`CPU: ${options.pairs} pairs of ${options.seconds} s runs …\n`);
     results.cpu = await cpuFigures();
@@ -554,6 +598,15 @@ if (results.throttled) {
     row(`  CPU of the run, all of Chromium, % of a core`, '–',
         spread(results.throttled.map((pair) => (100 * pair.program.cpuMs) / pair.program.wallMs), 2),
         spread(results.throttled.map((pair) => (100 * pair.floor.cpuMs) / pair.floor.wallMs), 2), '');
+}
+if (results.warmth) {
+    const { program, floor } = results.warmth;
+    const heaviest = (r) => r.heaviest.map(([ms, tick]) => `${fix(ms, 1)} (${tick})`).join(', ');
+    for (const round of ['fresh', 'reloaded']) {
+        row(`CPU ${options.throttle}× slower, 501 ticks back to back, ${round} page, ms`, '–',
+            fix(program[round].whole, 0), fix(floor[round].whole, 0), fix(program[round].whole / floor[round].whole, 1));
+        row('  heaviest ticks, ms (tick)', '–', heaviest(program[round]), heaviest(floor[round]), '');
+    }
 }
 
 printTable(`median (min … max); ${new Date().toISOString()}, load ${os.loadavg().map((x) => x.toFixed(2)).join(' ')}`, rows);
