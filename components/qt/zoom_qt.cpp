@@ -83,22 +83,17 @@ QGraphicsView *TZoom::view() const
 
 void TZoom::zoomIn()
 {
-    const auto next = std::upper_bound(std::begin(steps), std::end(steps), m_percent);
-    if (next != std::end(steps))
-        setPercent(*next);
+    setPercent(zoomStepAfter(m_percent));
 }
 
 void TZoom::zoomOut()
 {
-    const auto at = std::lower_bound(std::begin(steps), std::end(steps), m_percent);
-    if (at != std::begin(steps))
-        setPercent(*(at - 1));
+    setPercent(zoomStepBefore(m_percent));
 }
 
 void TZoom::setPercent(int percent)
 {
-    if (percent == m_percent
-        || std::find(std::begin(steps), std::end(steps), percent) == std::end(steps))
+    if (percent == m_percent || !isZoomStep(percent))
         return;
     m_percent = percent;
     if (percent == 100)
@@ -240,14 +235,4 @@ int TZoom::percent() const
 void TZoom::setPercent(int percent)
 {
     qt::native<qt::TZoom>(*this)->setPercent(percent);
-}
-
-void TZoom::zoomIn()
-{
-    qt::native<qt::TZoom>(*this)->zoomIn();
-}
-
-void TZoom::zoomOut()
-{
-    qt::native<qt::TZoom>(*this)->zoomOut();
 }
