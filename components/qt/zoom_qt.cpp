@@ -102,6 +102,8 @@ void TZoom::setPercent(int percent)
         showScaled(percent / 100.0);
     // The window's size follows, in the form's one rule for logical and device sizes.
     m_form.setZoomPercent(percent);
+    if (percent == 100)
+        bringIntoViewUnscaled();
     emit percentChanged(percent);
 }
 
@@ -177,6 +179,18 @@ void TZoom::showUnscaled()
     scrollArea->show();
     if (focus)
         focus->setFocus(Qt::NoFocusReason);
+}
+
+void TZoom::bringIntoViewUnscaled()
+{
+    // Back in the scroll area, which kept the place it had before the zoom: the control with
+    // the keyboard comes into view, as Tab brings it there.
+    QWidget *focus = focusInClientArea();
+    auto *scrollArea = m_form.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!focus || !scrollArea)
+        return;
+    m_form.layout()->activate();
+    scrollArea->ensureWidgetVisible(focus);
 }
 
 QWidget *TZoom::focusInClientArea() const

@@ -53,6 +53,7 @@ protected:
 private:
     void showScaled(double factor);
     void showUnscaled();
+    void bringIntoViewUnscaled();
     void bringIntoView(QWidget *component);
     QWidget *focusInClientArea() const;
 
