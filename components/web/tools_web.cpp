@@ -117,18 +117,25 @@ public:
             };
         }
         m_box = new NativeComponent(ElementKind::Box);
-        m_box->setStyle("pointer-events", "none");
-        m_box->setStyle("box-sizing", "border-box");
-        m_box->setStyle("background-color", "#ffffdc");
-        m_box->setStyle("border", "1px solid #000");
-        m_box->setStyle("padding", std::to_string(TGraphCursor::boxPadding - 1) + "px");
-        m_box->setStyle("white-space", "pre");
-        m_box->setStyle("font", std::to_string(TGraphCursor::boxFontPixels)
-                + "px \"Liberation Sans\", Arial, sans-serif");
-        m_box->setStyle("color", "#000");
         m_box->setAttribute("role", "status");
         m_box->setAttribute("aria-label", "Werte am Cursor");
-        web_set_visible(m_box->element(), 0);
+        // The texts are measured on an element of their own that is never shown, as large
+        // as its content; the box takes the size the face gives it.
+        m_measure = new NativeComponent(ElementKind::Box);
+        m_measure->setAttribute("aria-hidden", "true");
+        m_measure->sizedByContent = true;
+        for (NativeComponent *box : { m_box, m_measure }) {
+            box->setStyle("pointer-events", "none");
+            box->setStyle("box-sizing", "border-box");
+            box->setStyle("background-color", "#ffffdc");
+            box->setStyle("border", "1px solid #000");
+            box->setStyle("padding", std::to_string(TGraphCursor::boxPadding - 1) + "px");
+            box->setStyle("white-space", "pre");
+            box->setStyle("font", std::to_string(TGraphCursor::boxFontPixels)
+                    + "px \"Liberation Sans\", Arial, sans-serif");
+            box->setStyle("color", "#000");
+            web_set_visible(box->element(), 0);
+        }
     }
 
     ~GraphCursor() override
@@ -138,6 +145,7 @@ public:
         for (NativeComponent *line : m_lines)
             delete line;
         delete m_box;
+        delete m_measure;
     }
 
     /// An event of paint box `graph`'s canvas; the pointer's `a` in 1/256 logical pixels.
@@ -171,10 +179,8 @@ public:
 
     Size measure(const std::vector<std::string> &texts) override
     {
-        web_set_text(m_box->element(), joined(texts).c_str());
-        m_box->sizedByContent = true;
-        m_box->placeElement();
-        const int size = web_measure(m_box->element());
+        web_set_text(m_measure->element(), joined(texts).c_str());
+        const int size = web_measure(m_measure->element());
         const int frame = 2 * TGraphCursor::boxPadding;
         return Size { (size >> 16) - frame, (size & 0xFFFF) - frame };
     }
@@ -188,7 +194,6 @@ public:
         }
         web_set_text(m_box->element(), joined(drawing.texts).c_str());
         m_box->bounds = drawing.box;
-        m_box->sizedByContent = false;
         m_box->placeElement();
         web_set_visible(m_box->element(), 1);
     }
@@ -244,6 +249,7 @@ private:
     std::vector<TPaintBox *> m_graphs;
     std::vector<NativeComponent *> m_lines;
     NativeComponent *m_box = nullptr;
+    NativeComponent *m_measure = nullptr;
     int m_returnFocus = 0;
 };
 
