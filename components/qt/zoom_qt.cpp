@@ -13,7 +13,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <iterator>
 #include "native_qt.h"
 #include "zoom.h"
 
