@@ -72,5 +72,8 @@ public:
     void adopt(TComponent *component);
 
 private:
+    /// F11, the form's own key: called by each back end's constructor.
+    void addFullScreenKey();
+
     std::vector<std::unique_ptr<TComponent>> m_components;
 };

@@ -1,15 +1,29 @@
 #include "graph_reading.h"
 
 #include <algorithm>
-#include <cmath>
 
-int sampleUnderPointer(double x, int count)
+namespace {
+
+/// `a / b` rounded towards minus infinity, for b > 0.
+int floorDivide(int a, int b)
 {
-    const double column = std::floor(x);
-    const int last = std::max(count, 1);
-    if (!(column >= 1)) // NaN too
-        return 1;
-    return column >= last ? last : static_cast<int>(column);
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+} // namespace
+
+int columnShownAt(int pixel, int left, int percent)
+{
+    // The pixel's centre, pixel + 1/2 device pixels, lies at (pixel + 1/2) × 100 / percent
+    // logical pixels; in 1/percent of a logical pixel relative to the paint box's left edge:
+    const int centre = (2 * pixel + 1) * 50 - left * percent;
+    // A centre on an edge belongs to the column left of it.
+    return floorDivide(centre - 1, percent);
+}
+
+int sampleAtColumn(int column, int count)
+{
+    return std::clamp(column, 1, std::max(count, 1));
 }
 
 std::optional<int> sampleAfterKey(Key key, int sample, int count)

@@ -29,3 +29,10 @@ public:
     /// Runs after every change of the zoom, with the new percent.
     std::function<void(int percent)> OnChange;
 };
+
+/// Whether `percent` is one of the zoom's steps.
+bool isZoomStep(int percent);
+/// The step after the one at or below `percent`, the largest at most.
+int zoomStepAfter(int percent);
+/// The step before the one at or above `percent`, the smallest at least.
+int zoomStepBefore(int percent);

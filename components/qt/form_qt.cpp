@@ -4,6 +4,7 @@
 #include "paint_box_qt.h"
 #include "regional_settings_qt.h"
 #include "regional_settings.h"
+#include "zoom.h"
 #include "zoom_qt.h"
 
 #include <QChildEvent>
@@ -214,10 +215,6 @@ TForm::TForm(QWidget *parent)
     m_returnSettled->setSingleShot(true);
     m_returnSettled->setInterval(returnSettleMs);
     connect(m_returnSettled, &QTimer::timeout, this, &TForm::finishReturnToNormal);
-    // The desktop's key for full screen, wherever the focus is in the window.
-    auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    fullScreen->setContext(Qt::WindowShortcut);
-    connect(fullScreen, &QShortcut::activated, this, &TForm::toggleFullScreen);
     // The regional settings as they stand when the program starts.
     ::reloadRegionalSettings();
 }
@@ -330,7 +327,7 @@ bool TForm::givenByZoom(const QRect &frame) const
 {
     // Under a window manager, the sizes of earlier steps may still arrive after a later
     // step was asked for: none of them is the user's.
-    return std::any_of(std::begin(TZoom::steps), std::end(TZoom::steps),
+    return std::any_of(std::begin(::TZoom::steps), std::end(::TZoom::steps),
         [&](int percent) { return zoomedOuterSize(percent) == frame.size(); });
 }
 
@@ -619,7 +616,10 @@ void TForm::settleScrollArea()
 
 // The face's form over the window above.
 
-TForm::TForm() : TControl(qt::nativeOf(new qt::TForm)) { }
+TForm::TForm() : TControl(qt::nativeOf(new qt::TForm))
+{
+    addFullScreenKey();
+}
 
 TForm::~TForm()
 {

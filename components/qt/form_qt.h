@@ -18,7 +18,7 @@ namespace qt {
 ///   the window manager's word holds (maximise, restore, full screen, resizing by the frame).
 /// - A screen too small for the outer size gets the window fitted to its available area,
 ///   so the automatic scroll bars reach every component.
-/// - F11 toggles full screen; leaving it brings back the state from before.
+/// - F11 toggles full screen (the face adds the key); leaving it brings back the state from before.
 /// - A projector zoom (`setZoomPercent()`) scales only the showing. The window keeps a
 ///   logical outer size: the outer size of its normal state at 100 %, the size it would
 ///   have unzoomed. At 100 % it is the outer size itself. At p % the normal window is

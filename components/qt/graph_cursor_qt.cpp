@@ -8,6 +8,9 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,13 +25,6 @@
 #include "native_qt.h"
 
 namespace qt {
-
-namespace {
-
-constexpr int boxPadding = 4;
-constexpr int boxGap = 4;
-
-} // namespace
 
 /// The surface the cursor is drawn on: a widget over the paint boxes that takes no mouse
 /// and no keyboard and paints only the line and the box, so the paint boxes show through.
@@ -46,26 +42,12 @@ public:
         setFont(font);
     }
 
-    /// The line at column `x` down each of `spans`, and the box of `texts` beside it with
-    /// its top at `boxTop`, all in the overlay's coordinates.
-    void set(int x, const QList<QRect> &spans, const QStringList &texts, int boxTop)
+    /// The lines and the box of `texts`, all in the overlay's coordinates.
+    void set(const QList<QRect> &lines, const QRect &box, const QStringList &texts)
     {
-        m_x = x;
-        m_spans = spans;
+        m_lines = lines;
+        m_box = box;
         m_texts = texts;
-        const QFontMetrics metrics(font());
-        int width = 0;
-        for (const QString &text : texts)
-            width = std::max(width, metrics.horizontalAdvance(text));
-        const QSize box(
-            width + 2 * boxPadding, int(texts.size()) * metrics.height() + 2 * boxPadding);
-        // Beside the line, on the side where the box fits.
-        int left = x + 1 + boxGap;
-        if (left + box.width() > this->width())
-            left = x - boxGap - box.width();
-        m_box = QRect(
-            QPoint(std::max(left, 0), std::clamp(boxTop, 0, std::max(height() - box.height(), 0))),
-            box);
         update();
     }
 
@@ -76,24 +58,24 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        for (const QRect &span : m_spans)
-            painter.fillRect(QRect(m_x, span.top(), 1, span.height()), m_colour);
+        for (const QRect &line : m_lines)
+            painter.fillRect(line, m_colour);
         painter.fillRect(m_box, palette().color(QPalette::ToolTipBase));
         painter.setPen(Qt::black);
         painter.drawRect(m_box.adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(QPalette::ToolTipText));
         const QFontMetrics metrics(font());
-        int y = m_box.top() + boxPadding + metrics.ascent();
+        const int padding = ::TGraphCursor::boxPadding;
+        int y = m_box.top() + padding + metrics.ascent();
         for (const QString &text : m_texts) {
-            painter.drawText(m_box.left() + boxPadding, y, text);
+            painter.drawText(m_box.left() + padding, y, text);
             y += metrics.height();
         }
     }
 
 private:
     QColor m_colour;
-    int m_x = 0;
-    QList<QRect> m_spans;
+    QList<QRect> m_lines;
     QStringList m_texts;
     QRect m_box;
 };
@@ -154,8 +136,8 @@ private:
 
 } // namespace
 
-TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObject *parent)
-    : QObject(parent), m_graphs(graphs), m_source(std::move(source))
+TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, const QColor &colour, QObject *parent)
+    : QObject(parent), m_graphs(graphs), m_colour(colour)
 {
     // One factory for every cursor: Qt asks each factory for each new accessible object.
     static const bool factoryInstalled = [] {
@@ -163,10 +145,10 @@ TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObj
         return true;
     }();
     Q_UNUSED(factoryInstalled)
-    // The box is lettered in the paint boxes' font at 13 px, taken now, while they show at
-    // 100 %, and kept whatever their parent's font becomes.
+    // The box is lettered in the paint boxes' font at its size, taken now, while they show
+    // at 100 %, and kept whatever their parent's font becomes.
     m_font = m_graphs.isEmpty() ? QFont() : m_graphs.first()->font();
-    m_font.setPixelSize(13);
+    m_font.setPixelSize(::TGraphCursor::boxFontPixels);
     m_font.setResolveMask(QFont::AllPropertiesResolved);
     for (TPaintBox *graph : m_graphs) {
         // Moves without a button pressed reach the paint box only while it tracks them.
@@ -177,7 +159,25 @@ TGraphCursor::TGraphCursor(const QList<TPaintBox *> &graphs, Source source, QObj
 
 bool TGraphCursor::isShown() const
 {
-    return m_overlay && m_overlay->isVisible();
+    return m_face->isShown();
+}
+
+bool TGraphCursor::isPinned() const
+{
+    return m_face->isPinned();
+}
+
+int TGraphCursor::sample() const
+{
+    return m_face->sample();
+}
+
+QStringList TGraphCursor::texts() const
+{
+    QStringList list;
+    for (const std::string &text : m_face->texts())
+        list << qt::text(text);
+    return list;
 }
 
 QWidget *TGraphCursor::overlay() const
@@ -187,7 +187,13 @@ QWidget *TGraphCursor::overlay() const
 
 QRect TGraphCursor::boxGeometry() const
 {
-    return isShown() ? m_overlay->box().translated(m_overlay->pos()) : QRect();
+    const Rect box = m_face->box();
+    return QRect(box.left, box.top, box.width, box.height);
+}
+
+void TGraphCursor::dismiss()
+{
+    m_face->dismiss();
 }
 
 QAccessibleInterface *TGraphCursor::accessibleOf(const QString &className, QObject *object)
@@ -197,52 +203,61 @@ QAccessibleInterface *TGraphCursor::accessibleOf(const QString &className, QObje
     return nullptr;
 }
 
-TPaintBox *TGraphCursor::graphOf(QObject *object) const
+int TGraphCursor::graphIndex(const QObject *object) const
 {
-    for (TPaintBox *graph : m_graphs)
-        if (graph == object)
-            return graph;
-    return nullptr;
+    for (int i = 0; i < m_graphs.size(); ++i)
+        if (m_graphs[i] == object)
+            return i;
+    return -1;
 }
 
-int TGraphCursor::sampleUnder(const QMouseEvent *event) const
+int TGraphCursor::columnUnder(const TPaintBox *graph, const QMouseEvent *event) const
 {
-    return sampleUnderPointer(event->position().x(), m_source.count());
+    // The pointer stands on a whole device pixel; the event gives that pixel's left edge in
+    // the paint box's logical pixels, in the client area's as many device pixels times the
+    // zoom and the screen's scale.
+    const int percent = std::max(int(std::lround(zoomPercent() * graph->devicePixelRatioF())), 1);
+    const double x = (graph->x() + event->position().x()) * percent / 100.0;
+    return columnShownAt(int(std::lround(x)), graph->x(), percent);
+}
+
+int TGraphCursor::zoomPercent() const
+{
+    QWidget *form = m_graphs.isEmpty() ? nullptr : m_graphs.first()->parentWidget();
+    // Zoomed, the client area is a window of its own in the view, the form its proxy's.
+    const QGraphicsProxyWidget *proxy = form ? form->graphicsProxyWidget() : nullptr;
+    if (!proxy)
+        return 100;
+    const QList<QGraphicsView *> views = proxy->scene() ? proxy->scene()->views() : QList<QGraphicsView *>();
+    if (views.isEmpty())
+        return 100;
+    return int(std::lround(views.first()->transform().m11() * 100));
 }
 
 bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
 {
-    TPaintBox *graph = graphOf(watched);
-    if (!graph)
+    const int index = graphIndex(watched);
+    if (index < 0)
         return false;
+    TPaintBox *graph = m_graphs[index];
     switch (event->type()) {
     case QEvent::MouseMove:
-        if (!m_pinned && m_source.readable())
-            showAt(graph, sampleUnder(static_cast<QMouseEvent *>(event)));
+        m_face->pointerMoved(std::size_t(index), columnUnder(graph, static_cast<QMouseEvent *>(event)));
         break;
     case QEvent::Leave:
-        if (!m_pinned)
-            hide();
+        m_face->pointerLeft();
         break;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || !m_source.readable())
-            break;
-        // The window's own record of its focus: inside a zoomed view the application's
-        // focus widget is the view itself.
-        QWidget *focus = graph->window()->focusWidget();
-        if (!graphOf(focus))
-            m_returnFocus = focus;
-        m_pinned = true;
-        showAt(graph, sampleUnder(mouse));
-        graph->setFocus(Qt::MouseFocusReason);
-        announce(QStringList());
-        return true;
+        return mouse->button() == Qt::LeftButton
+            && m_face->pointerPressed(std::size_t(index), columnUnder(graph, mouse));
     }
-    case QEvent::KeyPress:
-        if (m_pinned)
-            return handleKey(graph, static_cast<QKeyEvent *>(event));
-        break;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_face->isPinned() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
+            return tabOn(key);
+        return m_face->keyPressed(std::size_t(index), keyOf(key->key()));
+    }
     case QEvent::FocusOut: {
         // The keyboard went elsewhere in the window (Tab, a click on a control): the pin
         // goes with it. Another window in front (the help) leaves it as it is.
@@ -254,10 +269,8 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
         // keyboard back to the same paint box, so the pin stays.
         if (!graph->isVisible())
             break;
-        if (m_pinned && !focusedGraph()) {
-            m_pinned = false;
-            hide();
-        }
+        if (!focusedGraph())
+            m_face->keyboardLeft();
         break;
     }
     default:
@@ -274,32 +287,6 @@ TPaintBox *TGraphCursor::focusedGraph() const
     return nullptr;
 }
 
-bool TGraphCursor::handleKey(TPaintBox *graph, QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        dismiss();
-        return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return tabOn(event);
-    default:
-        break;
-    }
-    const std::optional<int> moved = sampleAfterKey(keyOf(event->key()), m_sample, m_source.count());
-    if (!moved)
-        return false;
-    const int sample = *moved;
-    if (!m_source.readable()) {
-        dismiss();
-        return true;
-    }
-    const QStringList before = m_texts;
-    showAt(graph, sample);
-    announce(before);
-    return true;
-}
-
 bool TGraphCursor::tabOn(QKeyEvent *event)
 {
     // The click took the keyboard from a control; Tab goes on from that control, as it
@@ -308,7 +295,7 @@ bool TGraphCursor::tabOn(QKeyEvent *event)
     if (!from || !from->isVisible() || !from->isEnabled()
         || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    dismiss();
+    m_face->dismiss();
     QKeyEvent tab(event->type(), event->key(), event->modifiers(), event->text(),
         event->isAutoRepeat(), event->count());
     if (from)
@@ -316,46 +303,30 @@ bool TGraphCursor::tabOn(QKeyEvent *event)
     return true;
 }
 
-void TGraphCursor::announce(const QStringList &before)
+Size TGraphCursor::measure(const std::vector<std::string> &texts)
 {
-    // Only a pinned cursor speaks: it moves a sample a key press, where a cursor that
-    // follows the mouse would flood the reader with every column passed over.
-    if (!m_pinned || before == m_texts || !QAccessible::isActive())
-        return;
-    QAccessibleEvent description(m_overlay, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
-    QAccessibleTextUpdateEvent text(
-        m_overlay, 0, before.join(QLatin1Char('\n')), m_texts.join(QLatin1Char('\n')));
-    QAccessible::updateAccessibility(&text);
-    // A reader speaks the changes of the object with the keyboard, and that is the graph:
-    // while pinned, the graph's description is the values, and its change is heard.
-    for (TPaintBox *graph : m_graphs) {
-        if (graph->window()->focusWidget() != graph)
-            continue;
-        graph->setProperty(spokenDescriptionProperty, m_texts.join(QStringLiteral("; ")));
-        QAccessibleEvent description(graph, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&description);
-    }
+    const QFontMetrics metrics(m_font);
+    int width = 0;
+    for (const std::string &text : texts)
+        width = std::max(width, metrics.horizontalAdvance(qt::text(text)));
+    return Size { width, int(texts.size()) * metrics.height() };
 }
 
-void TGraphCursor::showAt(TPaintBox *graph, int sample)
+void TGraphCursor::show(const Drawing &drawing)
 {
-    QWidget *parent = graph->parentWidget();
     if (!m_overlay)
-        m_overlay = new GraphCursorOverlay(parent, m_font, m_source.colour);
-    QRect bounds;
-    for (TPaintBox *each : m_graphs)
-        bounds |= each->geometry();
-    bounds.setRight(bounds.right() + m_source.columnsBeyond);
-    m_overlay->setGeometry(bounds);
-
-    m_sample = sample;
-    m_texts = m_source.texts(sample);
-    QList<QRect> spans;
-    for (TPaintBox *each : m_graphs)
-        spans << QRect(0, each->y() - bounds.y(), 1, each->height());
-    const int x = graph->x() - bounds.x() + sample;
-    m_overlay->set(x, spans, m_texts, graph->y() - bounds.y() + boxGap);
+        m_overlay = new GraphCursorOverlay(m_graphs.first()->parentWidget(), m_font, m_colour);
+    const QRect area(drawing.area.left, drawing.area.top, drawing.area.width, drawing.area.height);
+    m_overlay->setGeometry(area);
+    QList<QRect> lines;
+    for (const Rect &line : drawing.lines)
+        lines << QRect(line.left, line.top, line.width, line.height).translated(-area.topLeft());
+    QStringList texts;
+    for (const std::string &text : drawing.texts)
+        texts << qt::text(text);
+    const QRect box = QRect(drawing.box.left, drawing.box.top, drawing.box.width, drawing.box.height)
+                          .translated(-area.topLeft());
+    m_overlay->set(lines, box, texts);
     m_overlay->raise();
     m_overlay->show();
 }
@@ -369,11 +340,20 @@ void TGraphCursor::hide()
         graph->setProperty(spokenDescriptionProperty, QVariant());
 }
 
-void TGraphCursor::dismiss()
+void TGraphCursor::takeKeyboard(std::size_t graph)
+{
+    // The window's own record of its focus: inside a zoomed view the application's focus
+    // widget is the view itself.
+    TPaintBox *clicked = m_graphs[int(graph)];
+    QWidget *focus = clicked->window()->focusWidget();
+    if (graphIndex(focus) < 0)
+        m_returnFocus = focus;
+    clicked->setFocus(Qt::MouseFocusReason);
+}
+
+void TGraphCursor::giveKeyboardBack()
 {
     TPaintBox *focused = focusedGraph();
-    m_pinned = false;
-    hide();
     if (!focused)
         return;
     QWidget *target = m_returnFocus;
@@ -384,6 +364,37 @@ void TGraphCursor::dismiss()
         focused->clearFocus();
 }
 
+void TGraphCursor::forgetKeyboard()
+{
+    m_returnFocus = nullptr;
+}
+
+void TGraphCursor::announce(const std::vector<std::string> &before)
+{
+    // Only a pinned cursor speaks: it moves a sample a key press, where a cursor that
+    // follows the mouse would flood the reader with every column passed over.
+    if (!QAccessible::isActive())
+        return;
+    QStringList was;
+    for (const std::string &text : before)
+        was << qt::text(text);
+    const QStringList now = m_overlay->texts();
+    QAccessibleEvent description(m_overlay, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+    QAccessibleTextUpdateEvent text(
+        m_overlay, 0, was.join(QLatin1Char('\n')), now.join(QLatin1Char('\n')));
+    QAccessible::updateAccessibility(&text);
+    // A reader speaks the changes of the object with the keyboard, and that is the graph:
+    // while pinned, the graph's description is the values, and its change is heard.
+    for (TPaintBox *graph : m_graphs) {
+        if (graph->window()->focusWidget() != graph)
+            continue;
+        graph->setProperty(spokenDescriptionProperty, now.join(QStringLiteral("; ")));
+        QAccessibleEvent description(graph, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
+}
+
 } // namespace qt
 
 #include "graph_cursor_qt.moc"
@@ -391,22 +402,6 @@ void TGraphCursor::dismiss()
 // The face's graph cursor over the one above.
 
 namespace {
-
-qt::TGraphCursor::Source qtSource(TGraphCursor::Source source, TGraphCursor::Look look)
-{
-    qt::TGraphCursor::Source result;
-    result.readable = std::move(source.readable);
-    result.count = std::move(source.count);
-    result.texts = [texts = std::move(source.texts)](int k) {
-        QStringList list;
-        for (const std::string &text : texts(k))
-            list << qt::text(text);
-        return list;
-    };
-    result.colour = QColor::fromRgb(look.colour);
-    result.columnsBeyond = look.columnsBeyond;
-    return result;
-}
 
 QList<qt::TPaintBox *> qtGraphs(const std::vector<TPaintBox *> &graphs)
 {
@@ -419,36 +414,12 @@ QList<qt::TPaintBox *> qtGraphs(const std::vector<TPaintBox *> &graphs)
 } // namespace
 
 TGraphCursor::TGraphCursor(TForm &form, std::vector<TPaintBox *> graphs, Source source, Look look)
-    : TComponent(qt::nativeOf(new qt::TGraphCursor(qtGraphs(graphs),
-        qtSource(std::move(source), look), qt::native(form))))
+    : TComponent(qt::nativeOf(new qt::TGraphCursor(
+        qtGraphs(graphs), QColor::fromRgb(look.colour), qt::native(form)))),
+      m_graphs(std::move(graphs)), m_source(std::move(source)), m_look(look)
 {
+    auto *cursor = qt::native<qt::TGraphCursor>(*this);
+    cursor->m_face = this;
+    m_port = cursor;
     form.adopt(this);
-}
-
-bool TGraphCursor::isShown() const
-{
-    return qt::native<qt::TGraphCursor>(*this)->isShown();
-}
-
-bool TGraphCursor::isPinned() const
-{
-    return qt::native<qt::TGraphCursor>(*this)->isPinned();
-}
-
-int TGraphCursor::sample() const
-{
-    return qt::native<qt::TGraphCursor>(*this)->sample();
-}
-
-std::vector<std::string> TGraphCursor::texts() const
-{
-    std::vector<std::string> result;
-    for (const QString &text : qt::native<qt::TGraphCursor>(*this)->texts())
-        result.push_back(qt::utf8(text));
-    return result;
-}
-
-void TGraphCursor::dismiss()
-{
-    qt::native<qt::TGraphCursor>(*this)->dismiss();
 }

@@ -13,7 +13,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <iterator>
 #include "native_qt.h"
 #include "zoom.h"
 
@@ -83,22 +82,17 @@ QGraphicsView *TZoom::view() const
 
 void TZoom::zoomIn()
 {
-    const auto next = std::upper_bound(std::begin(steps), std::end(steps), m_percent);
-    if (next != std::end(steps))
-        setPercent(*next);
+    setPercent(zoomStepAfter(m_percent));
 }
 
 void TZoom::zoomOut()
 {
-    const auto at = std::lower_bound(std::begin(steps), std::end(steps), m_percent);
-    if (at != std::begin(steps))
-        setPercent(*(at - 1));
+    setPercent(zoomStepBefore(m_percent));
 }
 
 void TZoom::setPercent(int percent)
 {
-    if (percent == m_percent
-        || std::find(std::begin(steps), std::end(steps), percent) == std::end(steps))
+    if (percent == m_percent || !isZoomStep(percent))
         return;
     m_percent = percent;
     if (percent == 100)
@@ -107,6 +101,8 @@ void TZoom::setPercent(int percent)
         showScaled(percent / 100.0);
     // The window's size follows, in the form's one rule for logical and device sizes.
     m_form.setZoomPercent(percent);
+    if (percent == 100)
+        bringIntoViewUnscaled();
     emit percentChanged(percent);
 }
 
@@ -184,6 +180,18 @@ void TZoom::showUnscaled()
         focus->setFocus(Qt::NoFocusReason);
 }
 
+void TZoom::bringIntoViewUnscaled()
+{
+    // Back in the scroll area, which kept the place it had before the zoom: the control with
+    // the keyboard comes into view, as Tab brings it there.
+    QWidget *focus = focusInClientArea();
+    auto *scrollArea = m_form.findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!focus || !scrollArea)
+        return;
+    m_form.layout()->activate();
+    scrollArea->ensureWidgetVisible(focus);
+}
+
 QWidget *TZoom::focusInClientArea() const
 {
     // The control with the keyboard keeps it when the client area moves between the
@@ -240,14 +248,4 @@ int TZoom::percent() const
 void TZoom::setPercent(int percent)
 {
     qt::native<qt::TZoom>(*this)->setPercent(percent);
-}
-
-void TZoom::zoomIn()
-{
-    qt::native<qt::TZoom>(*this)->zoomIn();
-}
-
-void TZoom::zoomOut()
-{
-    qt::native<qt::TZoom>(*this)->zoomOut();
 }

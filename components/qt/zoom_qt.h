@@ -32,11 +32,9 @@ class TZoom : public QObject {
 public:
     explicit TZoom(TForm &form);
 
-    /// The zoom steps in percent, smallest first.
-    static constexpr int steps[] = { 100, 125, 150, 200, 250, 300 };
-
     int percent() const { return m_percent; }
-    /// Shows the form at `percent`, one of `steps`; other values are ignored.
+    /// Shows the form at `percent`, one of the face's `TZoom::steps`; other values are
+    /// ignored.
     void setPercent(int percent);
     void zoomIn();
     void zoomOut();
@@ -55,6 +53,7 @@ protected:
 private:
     void showScaled(double factor);
     void showUnscaled();
+    void bringIntoViewUnscaled();
     void bringIntoView(QWidget *component);
     QWidget *focusInClientArea() const;
 

@@ -63,8 +63,7 @@ public:
 TForm::TForm() : TControl(new web::Form)
 {
     native()->face = this;
-    // The browser's own key for full screen, wherever the focus is.
-    addShortcut(KeyCombination { Key::F11 }, [] { web_toggle_full_screen(); });
+    addFullScreenKey();
 }
 
 TForm::~TForm()

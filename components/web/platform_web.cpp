@@ -76,6 +76,3 @@ int TZoom::percent() const
 
 void TZoom::setPercent(int) { }
 
-void TZoom::zoomIn() { }
-
-void TZoom::zoomOut() { }

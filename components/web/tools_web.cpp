@@ -1,7 +1,6 @@
 // The teacher's text window and the graph cursor over page elements laid above the form.
 #include "form.h"
 #include "graph_cursor.h"
-#include "graph_reading.h"
 #include "native_web.h"
 #include "paint_box.h"
 #include "text_window.h"
@@ -11,9 +10,6 @@
 namespace web {
 
 namespace {
-
-constexpr int boxPadding = 4;
-constexpr int boxGap = 4;
 
 /// `text` as a JSON string.
 std::string json(std::string_view text)
@@ -61,12 +57,18 @@ public:
         close();
     }
 
-    bool handle(Event event, int a, int, int) override
+    bool handle(Event event, int a, int b, int) override
     {
         if ((event == Event::KeyDown && static_cast<Key>(a) == Key::Escape)
             || event == Event::CloseBox) {
             close();
             return true;
+        }
+        // A window of its own in front of the form, as on the desktop: Ctrl+C and
+        // Ctrl+Shift+C there copy nothing of the form's (the keys go no further).
+        if (event == Event::KeyDown) {
+            const KeyCombination keys = keyCombination(a, b);
+            return keys.control && keys.key == Key::C;
         }
         return false;
     }
@@ -94,35 +96,46 @@ public:
     int returnFocus = 0;
 };
 
-class GraphCursor : public NativeComponent {
+/// The graph cursor's port in the page (its behaviour is the face's `TGraphCursor`): an
+/// element for the line in each paint box and one for the box, laid above the form and
+/// taking no pointer, and the paint boxes' canvases' events passed on.
+class GraphCursor : public NativeComponent, public GraphCursorPort {
 public:
-    GraphCursor(std::vector<TPaintBox *> graphs, TGraphCursor::Source source,
-        TGraphCursor::Look look)
-        : m_graphs(std::move(graphs)), m_source(std::move(source)), m_look(look)
+    GraphCursor(const std::vector<TPaintBox *> &graphs, Colour colour) : m_graphs(graphs)
     {
-        for (TPaintBox *graph : m_graphs) {
+        for (std::size_t i = 0; i < m_graphs.size(); ++i) {
             auto *line = new NativeComponent(ElementKind::Box);
             line->setStyle("pointer-events", "none");
-            line->setStyle("background-color", cssColour(m_look.colour));
+            line->setStyle("background-color", cssColour(colour));
             line->setAttribute("aria-hidden", "true");
             web_set_visible(line->element(), 0);
             m_lines.push_back(line);
-            web_listen(graph->native()->element(), 4);
-            graph->native()->listener = [this, graph](Event event, int a, int b, int c) {
-                return graphEvent(graph, event, a, b, c);
+            NativeComponent *canvas = m_graphs[i]->native();
+            web_listen(canvas->element(), 4);
+            canvas->listener = [this, i](Event event, int a, int b, int c) {
+                return graphEvent(i, event, a, b, c);
             };
         }
         m_box = new NativeComponent(ElementKind::Box);
-        m_box->setStyle("pointer-events", "none");
-        m_box->setStyle("background-color", "#ffffdc");
-        m_box->setStyle("border", "1px solid #000");
-        m_box->setStyle("padding", std::to_string(boxPadding - 1) + "px");
-        m_box->setStyle("white-space", "pre");
-        m_box->setStyle("font", "11px \"Liberation Sans\", Arial, sans-serif");
-        m_box->setStyle("color", "#000");
         m_box->setAttribute("role", "status");
         m_box->setAttribute("aria-label", "Werte am Cursor");
-        web_set_visible(m_box->element(), 0);
+        // The texts are measured on an element of their own that is never shown, as large
+        // as its content; the box takes the size the face gives it.
+        m_measure = new NativeComponent(ElementKind::Box);
+        m_measure->setAttribute("aria-hidden", "true");
+        m_measure->sizedByContent = true;
+        for (NativeComponent *box : { m_box, m_measure }) {
+            box->setStyle("pointer-events", "none");
+            box->setStyle("box-sizing", "border-box");
+            box->setStyle("background-color", "#ffffdc");
+            box->setStyle("border", "1px solid #000");
+            box->setStyle("padding", std::to_string(TGraphCursor::boxPadding - 1) + "px");
+            box->setStyle("white-space", "pre");
+            box->setStyle("font", std::to_string(TGraphCursor::boxFontPixels)
+                    + "px \"Liberation Sans\", Arial, sans-serif");
+            box->setStyle("color", "#000");
+            web_set_visible(box->element(), 0);
+        }
     }
 
     ~GraphCursor() override
@@ -132,127 +145,111 @@ public:
         for (NativeComponent *line : m_lines)
             delete line;
         delete m_box;
+        delete m_measure;
     }
 
-    /// An event of graph `graph`'s canvas.
-    bool graphEvent(TPaintBox *graph, Event event, int a, int, int c)
+    /// An event of paint box `graph`'s canvas; the pointer's `a` in 1/256 logical pixels.
+    bool graphEvent(std::size_t graph, Event event, int a, int, int c)
     {
+        const int column = a >= 0 ? a / 256 : -((255 - a) / 256);
         switch (event) {
         case Event::PointerMove:
-            if (m_pinned)
-                return false;
-            if (!m_source.readable()) {
-                hide();
-                return false;
-            }
-            showAt(graph, sampleUnderPointer(a / 256.0, m_source.count()));
+            face->pointerMoved(graph, column);
             return false;
         case Event::PointerDown:
             // A paint box takes no keyboard of its own: the browser's default (the focus
-            // leaving the control that has it) is prevented, whether the click pins or not.
-            if (c != 0 || !m_source.readable())
-                return true;
-            if (!m_pinned)
-                m_returnFocus = web_focused();
-            m_pinned = true;
-            graph->native()->setAttribute("tabindex", "-1");
-            showAt(graph, sampleUnderPointer(a / 256.0, m_source.count()));
-            web_focus(graph->native()->element());
+            // leaving the control that has it) is prevented, whether the press pins or not.
+            if (c == 0)
+                face->pointerPressed(graph, column);
             return true;
         case Event::PointerLeave:
-            if (!m_pinned)
-                hide();
+            face->pointerLeft();
             return false;
-        case Event::KeyDown: {
-            if (!m_pinned)
-                return false;
-            const Key key = static_cast<Key>(a);
-            if (key == Key::Escape) {
-                dismiss();
-                return true;
-            }
-            if (const std::optional<int> next = sampleAfterKey(key, m_sample, m_source.count())) {
-                showAt(graph, *next);
-                return true;
-            }
-            return false;
-        }
+        case Event::KeyDown:
+            return face->keyPressed(graph, static_cast<Key>(a));
         case Event::Blur:
-            // The keyboard went elsewhere in the page: the pin goes with it. A text window
-            // in front (the help) leaves it as it is.
-            if (m_pinned && !dynamic_cast<TextWindow *>(componentOf(a))) {
-                m_pinned = false;
-                m_returnFocus = 0;
-                hide();
-            }
+            // A text window in front (the help) leaves the pin as it is.
+            if (!dynamic_cast<TextWindow *>(componentOf(a)))
+                face->keyboardLeft();
             return false;
         default:
             return false;
         }
     }
 
-    void showAt(TPaintBox *graph, int sample)
+    Size measure(const std::vector<std::string> &texts) override
     {
-        m_sample = sample;
-        m_texts = m_source.texts(sample);
-        m_shown = true;
-        const int x = graph->left() + sample;
-        for (std::size_t i = 0; i < m_graphs.size(); ++i) {
-            m_lines[i]->bounds = Rect { x, m_graphs[i]->top(), 1, m_graphs[i]->height() };
+        web_set_text(m_measure->element(), joined(texts).c_str());
+        const int size = web_measure(m_measure->element());
+        const int frame = 2 * TGraphCursor::boxPadding;
+        return Size { (size >> 16) - frame, (size & 0xFFFF) - frame };
+    }
+
+    void show(const Drawing &drawing) override
+    {
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            m_lines[i]->bounds = drawing.lines[i];
             m_lines[i]->placeElement();
             web_set_visible(m_lines[i]->element(), 1);
         }
-        std::string text;
-        for (const std::string &line : m_texts)
-            text += (text.empty() ? "" : "\n") + line;
-        web_set_text(m_box->element(), text.c_str());
-        m_box->bounds = Rect { x + 1 + boxGap, graph->top() + boxGap, 0, 0 };
-        m_box->sizedByContent = true;
+        web_set_text(m_box->element(), joined(drawing.texts).c_str());
+        m_box->bounds = drawing.box;
         m_box->placeElement();
         web_set_visible(m_box->element(), 1);
-        // Beside the line, on the side where the box fits.
-        const int size = web_measure(m_box->element());
-        const int right = m_graphs.front()->left() + m_graphs.front()->width() + m_look.columnsBeyond;
-        if (x + 1 + boxGap + (size >> 16) > right) {
-            m_box->bounds.left = std::max(x - boxGap - (size >> 16), 0);
-            m_box->placeElement();
-        }
     }
 
-    void hide()
+    void hide() override
     {
-        m_shown = false;
         for (NativeComponent *line : m_lines)
             web_set_visible(line->element(), 0);
         web_set_visible(m_box->element(), 0);
     }
 
-    void dismiss()
+    void takeKeyboard(std::size_t graph) override
     {
-        const int focused = web_focused();
-        bool graphFocused = false;
-        for (TPaintBox *graph : m_graphs)
-            graphFocused = graphFocused || graph->native()->element() == focused;
-        m_pinned = false;
-        hide();
-        if (graphFocused && m_returnFocus != 0 && componentOf(m_returnFocus))
+        if (!graphFocused())
+            m_returnFocus = web_focused();
+        NativeComponent *canvas = m_graphs[graph]->native();
+        canvas->setAttribute("tabindex", "-1");
+        web_focus(canvas->element());
+    }
+
+    void giveKeyboardBack() override
+    {
+        if (graphFocused() && m_returnFocus != 0 && componentOf(m_returnFocus))
             web_focus(m_returnFocus);
         m_returnFocus = 0;
     }
 
-    const std::vector<TPaintBox *> &graphs() const { return m_graphs; }
+    void forgetKeyboard() override { m_returnFocus = 0; }
 
-    bool m_shown = false;
-    bool m_pinned = false;
-    int m_sample = 0;
-    std::vector<std::string> m_texts;
+    // The box is a live region: the page's reader hears its new texts by itself.
+    void announce(const std::vector<std::string> &) override { }
+
+    TGraphCursor *face = nullptr;
 
 private:
+    static std::string joined(const std::vector<std::string> &texts)
+    {
+        std::string text;
+        for (const std::string &line : texts)
+            text += (text.empty() ? "" : "\n") + line;
+        return text;
+    }
+
+    bool graphFocused() const
+    {
+        const int focused = web_focused();
+        for (const TPaintBox *graph : m_graphs)
+            if (graph->native()->element() == focused)
+                return true;
+        return false;
+    }
+
     std::vector<TPaintBox *> m_graphs;
-    TGraphCursor::Source m_source;
-    TGraphCursor::Look m_look;
     std::vector<NativeComponent *> m_lines;
     NativeComponent *m_box = nullptr;
+    NativeComponent *m_measure = nullptr;
     int m_returnFocus = 0;
 };
 
@@ -286,32 +283,11 @@ void TTextWindow::setZoomPercent(int)
 
 TGraphCursor::TGraphCursor(
     TForm &form, std::vector<TPaintBox *> graphs, Source source, Look look)
-    : TComponent(new web::GraphCursor(graphs, std::move(source), look))
+    : TComponent(new web::GraphCursor(graphs, look.colour)), m_graphs(std::move(graphs)),
+      m_source(std::move(source)), m_look(look)
 {
+    auto *cursor = web::native<web::GraphCursor>(*this);
+    cursor->face = this;
+    m_port = cursor;
     form.adopt(this);
-}
-
-bool TGraphCursor::isShown() const
-{
-    return web::native<web::GraphCursor>(*this)->m_shown;
-}
-
-bool TGraphCursor::isPinned() const
-{
-    return web::native<web::GraphCursor>(*this)->m_pinned;
-}
-
-int TGraphCursor::sample() const
-{
-    return web::native<web::GraphCursor>(*this)->m_sample;
-}
-
-std::vector<std::string> TGraphCursor::texts() const
-{
-    return web::native<web::GraphCursor>(*this)->m_texts;
-}
-
-void TGraphCursor::dismiss()
-{
-    web::native<web::GraphCursor>(*this)->dismiss();
 }

@@ -322,32 +322,47 @@ TEST_F(GraphCursor, EveryActionThatMovesOnHidesIt)
     }
 }
 
-TEST_F(GraphCursor, OnTheColumnUnderThePointerAtEveryZoomStep)
+TEST_F(GraphCursor, OnTheColumnThePixelUnderThePointerShowsAtEveryZoomStep)
 {
     runAndPause(90);
-    const int left = widget(form->Bild2)->x();
+    // Columns 30 to 59 of the velocity graph, rows 20 to 60, each in a colour of its own, so
+    // that the window's picture tells which column each pixel shows.
+    qt::TPaintBox *graph = widget(form->Bild2);
+    constexpr uint32_t marked = 0x208000;
+    for (int column = 30; column < 60; ++column) {
+        graph->canvas().setPenColor(marked + uint32_t(column));
+        graph->canvas().moveTo(column, 20);
+        graph->canvas().lineTo(column, 60);
+    }
+    const int left = graph->x();
     for (int percent : TZoom::steps) {
         SCOPED_TRACE(percent);
         tools->zoom()->setPercent(percent);
+        cursor()->dismiss();
         settle();
         QWidget *surface = screenSurface();
-        const int y = (widget(form->Bild2)->y() + 40) * percent / 100;
-        // Every pixel of the pointer across columns 40 to 43. Logical column c covers the
-        // pixels from c × percent / 100 up to (c + 1) × percent / 100, so pixel p shows
-        // column p × 100 / percent, in whole numbers rounded down.
-        for (int p = ((left + 40) * percent + 99) / 100; p < (left + 44) * percent / 100; ++p) {
-            const int column = p * 100 / percent - left;
+        const QImage shown = surface->grab().toImage();
+        const int y = (graph->y() + 40) * percent / 100;
+        // Every device pixel the pointer can stand on across columns 38 to 45.
+        int checked = 0;
+        for (int p = (left + 38) * percent / 100; p <= (left + 46) * percent / 100; ++p) {
+            const uint32_t colour = shown.pixel(p, y) & 0xFFFFFFu;
+            ASSERT_GE(colour, marked + 30) << "pixel " << p;
+            ASSERT_LT(colour, marked + 60) << "pixel " << p;
+            const int column = int(colour - marked);
             QTest::mouseMove(surface, QPoint(p, y));
             ASSERT_TRUE(cursor()->isShown());
             EXPECT_EQ(cursor()->sample(), column) << "pointer at " << p;
             EXPECT_EQ(cursor()->texts(), readouts[column]) << "pointer at " << p;
             // Where the pointer's pixel lies wholly in its column, the line lies under it.
-            if ((p + 1) * 100 <= (left + column + 1) * percent) {
+            if (p * 100 >= (left + column) * percent && (p + 1) * 100 <= (left + column + 1) * percent) {
                 settle();
                 EXPECT_EQ(surface->grab(QRect(p, y, 1, 1)).toImage().pixel(0, 0), qRgb(0, 0, 255))
                     << "pointer at " << p;
             }
+            ++checked;
         }
+        EXPECT_GE(checked, 8 * percent / 100);
     }
 }
 

@@ -647,6 +647,33 @@ TEST_F(ZoomOnAnyScreen, TabBringsTheFocusedControlIntoView)
     }
 }
 
+TEST_F(ZoomOnAnyScreen, BackAtOneHundredPercentTheFocusedControlIsInView)
+{
+    // A narrow window, scrolled to the graphs at 100 %; zoomed, Tab takes the keyboard to
+    // the controls on the right, and Ctrl+0 must not leave it out of sight.
+    const int frame = widget(form.get())->frameGeometry().width() - widget(form.get())->width();
+    widget(form.get())->resize(360 - frame, widget(form.get())->height());
+    settle();
+    auto *scrollArea = widget(form.get())->findChild<QScrollArea *>();
+    for (int zoomSteps : { 1, 2, 5 }) {
+        SCOPED_TRACE(zoomSteps);
+        scrollArea->horizontalScrollBar()->setValue(0);
+        settle();
+        for (int i = 0; i < zoomSteps; ++i)
+            press(Qt::Key_Plus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QWidget *focused = keyboard();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(inView(focused)) << "zoomed, Tab brings it into view";
+        press(Qt::Key_0);
+        settle();
+        ASSERT_EQ(zoom()->percent(), 100);
+        ASSERT_EQ(keyboard(), focused);
+        EXPECT_TRUE(inView(focused)) << focused->objectName().toStdString();
+    }
+}
+
 TEST_F(ZoomOnAnyScreen, ARunWithZoomKeysIsTheRunWithout)
 {
     // At the given ticks: the zoom keys (in the zoomed run only), and the window manager

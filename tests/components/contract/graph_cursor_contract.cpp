@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,15 @@ namespace {
 using namespace contract;
 
 constexpr Colour cursorColour = 0x0000FF;
-constexpr int sampleCount = 90;
+constexpr int sampleCount = 190;
 
-/// The texts the source gives for sample k.
-std::vector<std::string> textsOf(int k)
+/// The texts the source gives for sample k: `lines` of them.
+std::vector<std::string> textsOf(int k, int lines = 2)
 {
-    return { "t = " + std::to_string(k) + " s", "x = " + std::to_string(k * k) + " m" };
+    std::vector<std::string> texts { "t = " + std::to_string(k) + " s",
+        "x = " + std::to_string(k * k) + " m", "v = 0 m/s", "a = 0 m/s²" };
+    texts.resize(static_cast<std::size_t>(lines));
+    return texts;
 }
 
 /// A shown form with two paint boxes under one cursor, with a red line drawn across each,
@@ -78,13 +82,14 @@ protected:
     }
 
     TForm form;
-    TPaintBox &upper = *new TPaintBox(form, 100, 60);
-    TPaintBox &lower = *new TPaintBox(form, 100, 60);
+    TPaintBox &upper = *new TPaintBox(form, 200, 60);
+    TPaintBox &lower = *new TPaintBox(form, 200, 60);
     TButton &button = *new TButton(form, "Start");
     bool readable = true;
+    int lines = 2;
     TGraphCursor &cursor = *new TGraphCursor(form, { &upper, &lower },
         TGraphCursor::Source { [this] { return readable; }, [] { return sampleCount; },
-            [](int k) { return textsOf(k); } },
+            [this](int k) { return textsOf(k, lines); } },
         TGraphCursor::Look { cursorColour, 0 });
 };
 
@@ -100,7 +105,7 @@ TEST_F(GraphCursor, FollowsTheMouseOnTheSampleOfItsColumn)
         { "upper box", &upper, 5, 5 },
         { "lower box", &lower, 40, 40 },
         { "the last sample", &upper, sampleCount, sampleCount },
-        { "beyond the last sample", &lower, 95, sampleCount },
+        { "beyond the last sample", &lower, 195, sampleCount },
         { "back on the upper box", &upper, 17, 17 },
     };
     for (const auto &row : rows) {
@@ -194,6 +199,80 @@ TEST_F(GraphCursor, DismissHidesItPinnedOrNot)
     EXPECT_FALSE(cursor.isPinned());
     EXPECT_EQ(form.focusedControl(), &button) << "the paint box hands the keyboard back";
     EXPECT_TRUE(boxesAsDrawn());
+}
+
+TEST_F(GraphCursor, AKeyThatMovesACursorThatCanNoLongerBeReadDismissesIt)
+{
+    for (const Key key : { Key::Right, Key::Left, Key::Home, Key::End }) {
+        SCOPED_TRACE(static_cast<int>(key));
+        readable = true;
+        click(upper, Point { 30, 20 });
+        settle();
+        ASSERT_TRUE(cursor.isPinned());
+        // The run goes on, or the graphs are wiped: nothing to read at the cursor now.
+        readable = false;
+        pressKey(upper, KeyCombination { key });
+        settle();
+        EXPECT_FALSE(cursor.isShown());
+        EXPECT_FALSE(cursor.isPinned());
+        EXPECT_EQ(form.focusedControl(), &button) << "the keyboard goes back where it was";
+        EXPECT_TRUE(boxesAsDrawn());
+    }
+}
+
+TEST_F(GraphCursor, TheBoxStandsBesideTheLineWithinThePaintBoxes)
+{
+    // The paint boxes and what lies between them: columns 10 to 209, rows 10 to 149.
+    const Rect area { 10, 10, 200, 140 };
+    const auto inside = [&](const Rect &box) {
+        return box.left >= area.left && box.right() <= area.right() && box.top >= area.top
+            && box.bottom() <= area.bottom();
+    };
+    // The box's border is black on the screen all round, where the box says it is.
+    const auto framed = [&](const Rect &box) {
+        settle();
+        return screenPixel(form, Point { box.left, box.top + box.height / 2 }) == 0x000000
+            && screenPixel(form, Point { box.right() - 1, box.top + box.height / 2 }) == 0x000000
+            && screenPixel(form, Point { box.left + box.width / 2, box.top }) == 0x000000
+            && screenPixel(form, Point { box.left + box.width / 2, box.bottom() - 1 }) == 0x000000;
+    };
+    int lineHeight[5] = {};
+    for (const int count : { 2, 4 }) {
+        lines = count;
+        const struct {
+            const char *name;
+            TPaintBox *graph;
+            int column;
+            bool right;
+        } rows[] = {
+            { "near the left edge: right of the line", &upper, 5, true },
+            { "near the right edge: left of it", &upper, 185, false },
+            { "on the lower box", &lower, 20, true },
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", lines " + std::to_string(count));
+            moveMouse(*row.graph, Point { row.column, 20 });
+            settle();
+            ASSERT_TRUE(cursor.isShown());
+            const Rect box = cursor.box();
+            const int line = row.graph->left() + row.column;
+            EXPECT_TRUE(inside(box)) << "sample " << cursor.sample() << " box " << box.left << "," << box.top << " " << box.width << "x"
+                                     << box.height;
+            if (row.right)
+                EXPECT_EQ(box.left, line + 1 + TGraphCursor::boxGap);
+            else
+                EXPECT_EQ(box.right(), line - TGraphCursor::boxGap);
+            // Its top a little below the paint box's, unless that would take it below them.
+            EXPECT_EQ(box.top,
+                std::min(row.graph->top() + TGraphCursor::boxGap, area.bottom() - box.height));
+            EXPECT_TRUE(framed(box));
+            lineHeight[count] = (box.height - 2 * TGraphCursor::boxPadding) / count;
+        }
+    }
+    // Lettered at 13 px: a line of text is 14 to 17 pixels high (11 px would make 13).
+    EXPECT_EQ(lineHeight[2], lineHeight[4]);
+    EXPECT_GE(lineHeight[4], 14);
+    EXPECT_LE(lineHeight[4], 17);
 }
 
 } // namespace

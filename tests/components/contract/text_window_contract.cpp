@@ -88,4 +88,27 @@ TEST_F(TextWindow, TheFormGoesOnWhileItIsOpen)
     timer.setEnabled(false);
 }
 
+TEST_F(TextWindow, InFrontItTakesTheCopyKeysFromTheForm)
+{
+    // As any window in front of another: its keys are its own, and a list of keys has
+    // nothing of the form's to copy.
+    int copies = 0;
+    form.addShortcut(ctrl(Key::C), [&] { ++copies; });
+    form.addShortcut(ctrlShift(Key::C), [&] { ++copies; });
+    window.open();
+    ASSERT_TRUE(waitUntil([&] { return !isActive(form); }, patience))
+        << "the window comes to the front";
+    pressKeyInActiveWindow(ctrl(Key::C));
+    pressKeyInActiveWindow(ctrlShift(Key::C));
+    settle();
+    EXPECT_EQ(copies, 0);
+    EXPECT_TRUE(window.isOpen());
+    // Closed, the form has the keys again.
+    window.close();
+    ASSERT_TRUE(waitUntil([&] { return isActive(form); }, patience));
+    pressKey(button, ctrl(Key::C));
+    settle();
+    EXPECT_EQ(copies, 1);
+}
+
 } // namespace
