@@ -77,7 +77,7 @@ struct Window {
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(widget(form->Speed), Qt::Key_Up);
         QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
-        widget(form->Timer1)->setInterval(3600 * 1000);
+        form->Timer1->setInterval(3600 * 1000);
         settle();
     }
 

@@ -37,7 +37,7 @@ void WholeRunZoomed(benchmark::State &state)
     tools.zoom()->setPercent(int(state.range(0)));
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(widget(form->Speed), Qt::Key_Up);
-    widget(form->Timer1)->setInterval(3600 * 1000);
+    form->Timer1->setInterval(3600 * 1000);
     settle();
     for (auto _ : state) {
         state.PauseTiming();

@@ -72,5 +72,11 @@ public:
     void adopt(TComponent *component);
 
 private:
+    /// The port: the platform's scroll range stops following the components (and follows
+    /// them again, at once, where they now stand).
+    void holdScrollRange(bool hold);
+
     std::vector<std::unique_ptr<TComponent>> m_components;
+    /// How many `disableAlign()` wait for their `enableAlign()`.
+    int m_alignHeld = 0;
 };

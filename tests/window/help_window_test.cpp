@@ -47,7 +47,7 @@ TEST_F(Help, TheRunGoesOnWhileItIsOpen)
 {
     ASSERT_EQ(QApplication::focusWidget(), widget(form->B_Start));
     QTest::keyClick(widget(form->Speed), Qt::Key_Up);
-    widget(form->Timer1)->setInterval(10);
+    form->Timer1->setInterval(10);
     widget(form->B_Start)->click();
     pressF1();
     ASSERT_TRUE(becomesActive(help()));

@@ -27,7 +27,7 @@ protected:
         form = std::make_unique<TForm1>();
         // As the program's entry makes them: the window, then the teacher's tools.
         tools = std::make_unique<TeacherTools>(*form);
-        widget(form->Timer1)->setInterval(3600 * 1000);
+        form->Timer1->setInterval(3600 * 1000);
         widget(form.get())->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(widget(form.get())));
     }

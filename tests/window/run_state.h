@@ -12,7 +12,7 @@ inline RunState runStateOf(const TForm1 &form)
     const QString start = widget(form.B_Start)->caption();
     const QString stop = widget(form.B_Stop)->caption();
     const bool shown = !widget(form.B_Stop)->isHidden();
-    const bool timer = widget(form.Timer1)->enabled();
+    const bool timer = form.Timer1->enabled();
     if (start == "Start" && !shown && stop == "Stop" && !timer)
         return RunState::Idle;
     if (start == "Start" && shown && stop == "Stop" && timer)

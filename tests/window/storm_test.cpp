@@ -175,7 +175,7 @@ protected:
         form = std::make_unique<TForm1>();
         tools = std::make_unique<TeacherTools>(*form);
         // The real timer must not tick behind the storm's back.
-        widget(form->Timer1)->setInterval(3600 * 1000);
+        form->Timer1->setInterval(3600 * 1000);
         widget(form.get())->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(widget(form.get()))) << context();
         const QString separator = expected.separator;
@@ -748,7 +748,7 @@ protected:
     // One tick, if the timer runs: a disabled timer delivers none.
     void tick()
     {
-        if (!widget(form->Timer1)->enabled())
+        if (!form->Timer1->enabled())
             return;
         const int width = widget(form.get())->outerWidth();
         const bool runs = expected.n < lastTick;
@@ -845,7 +845,7 @@ protected:
             << "B_Start \"" << widget(form->B_Start)->caption().toStdString() << "\", B_Stop \""
             << widget(form->B_Stop)->caption().toStdString() << "\" "
             << (widget(form->B_Stop)->isHidden() ? "hidden" : "shown") << ", Timer1 "
-            << (widget(form->Timer1)->enabled() ? "on" : "off") << "\n"
+            << (form->Timer1->enabled() ? "on" : "off") << "\n"
             << context();
         ASSERT_STREQ(nameOf(run), nameOf(expected.run)) << context();
 

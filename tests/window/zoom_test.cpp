@@ -290,7 +290,7 @@ TEST_F(Zoom, TheKeysAndTheMouseReachTheZoomedWindow)
     QWidget *viewport = zoom()->view()->viewport();
     const QPoint start = (widget(form->B_Start)->geometry().center()) * 2;
     QTest::mouseClick(viewport, Qt::LeftButton, {}, start);
-    EXPECT_TRUE(widget(form->Timer1)->enabled());
+    EXPECT_TRUE(form->Timer1->enabled());
     untilTick(40);
     widget(form->B_Stop)->click();
     // The graph cursor follows the mouse in logical pixels.
