@@ -27,8 +27,6 @@ void settle()
 
 void WholeRunZoomed(benchmark::State &state)
 {
-    Motion = MotionState {};
-    Mapping = PlotMapping {};
     auto form = std::make_unique<TForm1>();
     TeacherTools tools(*form);
     widget(form.get())->show();
@@ -44,7 +42,7 @@ void WholeRunZoomed(benchmark::State &state)
         widget(form->B_Start)->click();
         settle();
         state.ResumeTiming();
-        while (Motion.n < 501) {
+        while (form->Motion.n < 501) {
             form->Timer1Timer();
             settle();
         }

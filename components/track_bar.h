@@ -55,7 +55,7 @@ struct TrackBarNative {
 };
 TrackBarNative makeTrackBarNative(TTrackBar &trackBar, TForm &owner);
 
-/// The thrust slider: a vertical track bar, range -10 … 10 with -10 at the top, a tick
+/// A slider: a vertical track bar, range -10 … 10 with -10 at the top, a tick
 /// mark on both sides at every position, one position per arrow or page key.
 ///
 /// `OnChange` runs for every scroll the user makes: every press (and repeat) of a

@@ -31,7 +31,7 @@ TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Vertical, parent)
     setPageStep(1);
     setTickPosition(QSlider::TicksBothSides);
     setTickInterval(1);
-    // Qt puts a vertical slider's minimum at the bottom; the thrust slider has it at the top.
+    // Qt puts a vertical slider's minimum at the bottom; this slider has it at the top.
     // The inverted controls make the wheel follow the picture (wheel up moves the thumb up).
     // The keys are mapped in keyPressEvent: Qt would send Left down and Right up here.
     setInvertedAppearance(true);

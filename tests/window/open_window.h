@@ -20,8 +20,6 @@ class OpenWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Motion = MotionState {};
-        Mapping = PlotMapping {};
         qputenv("LC_ALL", "de_DE.UTF-8");
         reloadRegionalSettings();
         form = std::make_unique<TForm1>();
@@ -46,7 +44,7 @@ protected:
     }
     void untilTick(int n)
     {
-        while (Motion.n < n)
+        while (form->Motion.n < n)
             form->Timer1Timer();
     }
     /// Lets the window bring everything drawn to the screen.

@@ -23,3 +23,19 @@ inline RunState runStateOf(const TForm1 &form)
         return RunState::Resumed;
     return RunState::Invalid;
 }
+
+/// The run state the window names for itself, in the words above.
+inline RunState runStateNamed(const TForm1 &form)
+{
+    switch (form.runState()) {
+    case TForm1::RunState::Cleared:
+        return RunState::Idle;
+    case TForm1::RunState::Running:
+        return RunState::Running;
+    case TForm1::RunState::Paused:
+        return RunState::Paused;
+    case TForm1::RunState::Resumed:
+        return RunState::Resumed;
+    }
+    return RunState::Invalid;
+}
