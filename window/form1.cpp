@@ -2,6 +2,7 @@
 
 #include "readouts.h"
 #include "regional_settings.h"
+#include "run_table.h"
 #include "scenery.h"
 #include "tick.h"
 

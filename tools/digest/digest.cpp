@@ -183,9 +183,9 @@ int timeTicks()
             sum += p.y + q.y + r.y;
         }
     }
-    const double mapping = std::chrono::duration<double, std::milli>(Clock::now() - mapStart).count();
+    const double mappingTime = std::chrono::duration<double, std::milli>(Clock::now() - mapStart).count();
     std::fprintf(stderr, "motion alone: %.1f ns per tick; mapping a whole run's graphs: %.1f ms (%lld)\n",
-        perTick, mapping, static_cast<long long>(sum));
+        perTick, mappingTime, static_cast<long long>(sum));
     return 0;
 }
 
