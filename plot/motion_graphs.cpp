@@ -153,7 +153,7 @@ GraphDisplay::GraphDisplay(MotionGraphs graphs, const MotionState &state)
 
 void GraphDisplay::DrawAxes()
 {
-    ::DrawAxes(m_graphs, m_mapping);
+    ::DrawAxes(m_graphs);
 }
 
 void GraphDisplay::EraseGraph(GraphArea area)
@@ -163,5 +163,5 @@ void GraphDisplay::EraseGraph(GraphArea area)
 
 void GraphDisplay::DrawCurves()
 {
-    ::DrawCurves(m_graphs, m_state, m_mapping);
+    ::DrawCurves(m_graphs, m_state);
 }

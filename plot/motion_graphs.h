@@ -43,8 +43,8 @@ void EraseGraph(MotionGraphs &graphs, GraphArea which);
 
 /// The graph effects of a tick on three drawing surfaces, with nothing else of the
 /// window: readouts, car picture and scenery are left out. Renders whole runs without a
-/// window (tests, benchmarks). Keeps references: the surfaces and the state must outlive
-/// it.
+/// window (tests, benchmarks), under the module's `Mapping`. Keeps references: the surfaces
+/// and the state must outlive it.
 class GraphDisplay : public MotionDisplay {
 public:
     explicit GraphDisplay(MotionGraphs graphs, const MotionState &state);
@@ -61,5 +61,4 @@ public:
 private:
     MotionGraphs m_graphs;
     const MotionState &m_state;
-    PlotMapping m_mapping { 0, 0, 0, 0 };
 };
