@@ -55,8 +55,6 @@ void WholeRunOnOwnTimer(benchmark::State &state)
     double longestGap = 0;
     int executed = 0;
     for (auto _ : state) {
-        Motion = MotionState {};
-        Mapping = PlotMapping {};
         TForm1 form;
         TeacherTools tools(form);
         widget(&form)->show();
@@ -75,12 +73,12 @@ void WholeRunOnOwnTimer(benchmark::State &state)
         int lastN = 0;
         // Connected after the window's own handler, so it sees n after the tick.
         QObject::connect(widget(form.Timer1), &qt::TTimer::timer, &loop, [&] {
-            if (Motion.n != lastN) {
-                lastN = Motion.n;
+            if (form.Motion.n != lastN) {
+                lastN = form.Motion.n;
                 ticks.push_back(arrival.last);
             }
             // The tick after 501 changes nothing; the run is over.
-            if (Motion.n == ticksPerRun && ticks.size() == ticksPerRun)
+            if (form.Motion.n == ticksPerRun && ticks.size() == ticksPerRun)
                 loop.quit();
         });
 

@@ -63,8 +63,6 @@ void settle()
 struct Window {
     explicit Window(bool openboxClientArea)
     {
-        Motion = MotionState {};
-        Mapping = PlotMapping {};
         form = std::make_unique<TForm1>();
         tools = std::make_unique<TeacherTools>(*form);
         widget(form.get())->show();
@@ -77,14 +75,14 @@ struct Window {
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(widget(form->Speed), Qt::Key_Up);
         QTest::mouseClick(widget(form->B_Start), Qt::LeftButton);
-        widget(form->Timer1)->setInterval(3600 * 1000);
+        form->Timer1->setInterval(3600 * 1000);
         settle();
     }
 
     /// Ticks with a repaint after each one until tick `n` has run.
     void advanceTo(int n)
     {
-        while (Motion.n < n) {
+        while (form->Motion.n < n) {
             form->Timer1Timer();
             settle();
         }
@@ -107,7 +105,7 @@ void WorstTick(benchmark::State &state)
 {
     Window window(state.range(0) != 0);
     window.advanceTo(500);
-    const auto atTick500 = std::make_unique<MotionState>(Motion);
+    const auto atTick500 = std::make_unique<MotionState>(window.form->Motion);
     std::array<int, 6> left {};
     for (std::size_t i = 0; i < left.size(); ++i)
         left[i] = window.scenery()[i]->x();
@@ -116,7 +114,7 @@ void WorstTick(benchmark::State &state)
     qApp->installEventFilter(&paints);
     for (auto _ : state) {
         state.PauseTiming();
-        Motion = *atTick500;
+        window.form->Motion = *atTick500;
         for (std::size_t i = 0; i < left.size(); ++i)
             window.scenery()[i]->move(left[i], window.scenery()[i]->y());
         settle();
@@ -127,7 +125,7 @@ void WorstTick(benchmark::State &state)
         settle();
     }
     qApp->removeEventFilter(&paints);
-    if (Motion.n != 501)
+    if (window.form->Motion.n != 501)
         state.SkipWithError("tick 501 did not run");
     state.counters["paint_events"] = paints.events;
     state.counters["painted_pixels"] = double(paints.pixels);

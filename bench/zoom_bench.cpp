@@ -27,8 +27,6 @@ void settle()
 
 void WholeRunZoomed(benchmark::State &state)
 {
-    Motion = MotionState {};
-    Mapping = PlotMapping {};
     auto form = std::make_unique<TForm1>();
     TeacherTools tools(*form);
     widget(form.get())->show();
@@ -37,14 +35,14 @@ void WholeRunZoomed(benchmark::State &state)
     tools.zoom()->setPercent(int(state.range(0)));
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(widget(form->Speed), Qt::Key_Up);
-    widget(form->Timer1)->setInterval(3600 * 1000);
+    form->Timer1->setInterval(3600 * 1000);
     settle();
     for (auto _ : state) {
         state.PauseTiming();
         widget(form->B_Start)->click();
         settle();
         state.ResumeTiming();
-        while (Motion.n < 501) {
+        while (form->Motion.n < 501) {
             form->Timer1Timer();
             settle();
         }

@@ -75,5 +75,11 @@ private:
     /// F11, the form's own key: called by each back end's constructor.
     void addFullScreenKey();
 
+    /// The port: the platform's scroll range stops following the components (and follows
+    /// them again, at once, where they now stand).
+    void holdScrollRange(bool hold);
+
     std::vector<std::unique_ptr<TComponent>> m_components;
+    /// How many `disableAlign()` wait for their `enableAlign()`.
+    int m_alignHeld = 0;
 };

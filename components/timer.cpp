@@ -1,11 +1,10 @@
 #include "timer.h"
+#include "form.h"
 
-#include <algorithm>
+TTimer::TTimer(TForm &owner) : TTimer(owner, makeTimerNative(*this, owner)) { }
 
-std::int64_t nextTimerPeriod(std::int64_t signalledPeriod, std::chrono::nanoseconds elapsed,
-    std::chrono::nanoseconds interval)
+TTimer::TTimer(TForm &owner, TimerNative native) : TComponent(native.native), m_grid(*native.port)
 {
-    // The last period whose due time has come, then the one after it.
-    const std::int64_t duePeriods = elapsed.count() < 0 ? 0 : elapsed / interval;
-    return std::max(signalledPeriod, duePeriods) + 1;
+    owner.adopt(this);
+    m_grid.restart();
 }

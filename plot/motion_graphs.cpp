@@ -22,19 +22,24 @@ DrawingSurface &MotionGraphs::area(GraphArea which) const
 
 void DrawAxes(MotionGraphs &graphs)
 {
-    Mapping.OriginX = 0;
-    Mapping.OriginY = RoundToInt32(ext(graphs.position.height()) * 0.5);
-    Mapping.ScaleX = 1;
-    Mapping.ScaleY = 75;
+    DrawAxes(graphs, Mapping);
+}
+
+void DrawAxes(MotionGraphs &graphs, PlotMapping &mapping)
+{
+    mapping.OriginX = 0;
+    mapping.OriginY = RoundToInt32(ext(graphs.position.height()) * 0.5);
+    mapping.ScaleX = 1;
+    mapping.ScaleY = 75;
 
     // The vertical axis reaches far beyond the top and bottom edges; clipped, it spans the
     // whole height of column 0.
-    DrawLine(graphs.position, axisColour, 0, -90, 0, 90);
-    DrawLine(graphs.velocity, axisColour, 0, -90, 0, 90);
-    DrawLine(graphs.acceleration, axisColour, 0, -90, 0, 90);
-    DrawLine(graphs.position, axisColour, 0, 0, 500, 0);
-    DrawLine(graphs.velocity, axisColour, 0, 0, 500, 0);
-    DrawLine(graphs.acceleration, axisColour, 0, 0, 500, 0);
+    DrawLine(graphs.position, mapping, axisColour, 0, -90, 0, 90);
+    DrawLine(graphs.velocity, mapping, axisColour, 0, -90, 0, 90);
+    DrawLine(graphs.acceleration, mapping, axisColour, 0, -90, 0, 90);
+    DrawLine(graphs.position, mapping, axisColour, 0, 0, 500, 0);
+    DrawLine(graphs.velocity, mapping, axisColour, 0, 0, 500, 0);
+    DrawLine(graphs.acceleration, mapping, axisColour, 0, 0, 500, 0);
 }
 
 namespace {
@@ -44,7 +49,8 @@ namespace {
 /// the mapping. The same inputs map to the same pixel, so a tick maps only the samples that
 /// are new or changed since (after a scale grew, every sample of that curve once again);
 /// in WebAssembly, where the extended arithmetic runs in integers, mapping the whole
-/// history every tick was most of a tick's work. Module-level, as the mapping is.
+/// history every tick was most of a tick's work. Module-level: a cache, which keeps the mapping
+/// it holds for.
 class MappedCurve {
 public:
     PixelPoint pixel(int i, double x, double quotient)
@@ -53,7 +59,7 @@ public:
         const uint64_t quotientBits = bitsOf(quotient);
         Entry &entry = m_entries[static_cast<std::size_t>(i)];
         if (!entry.known || entry.x != xBits || entry.quotient != quotientBits) {
-            entry = Entry { xBits, quotientBits, WorldToPixel(x, quotient), true };
+            entry = Entry { xBits, quotientBits, WorldToPixel(m_mapping, x, quotient), true };
         }
         return entry.pixel;
     }
@@ -98,12 +104,12 @@ MappedCurve &mappedCurve(GraphArea which)
 /// segment i - 1 ended, with the same quotient and the same mapping, so the pen is already
 /// there and each segment is one line-to. That paints what `DrawLine` paints for segment
 /// after segment, for half the divisions and mappings.
-void DrawCurve(DrawingSurface &area, MappedCurve &mapped, const SampleHistory &x,
-    const SampleHistory &values, double scale, int n)
+void DrawCurve(DrawingSurface &area, MappedCurve &mapped, const PlotMapping &mapping,
+    const SampleHistory &x, const SampleHistory &values, double scale, int n)
 {
     if (n <= 1)
         return;
-    mapped.follow(Mapping);
+    mapped.follow(mapping);
     area.setPenColor(curveColour);
     const PixelPoint first = mapped.pixel(1, x[1], values[1] / scale);
     area.moveTo(first.x, first.y);
@@ -117,15 +123,21 @@ void DrawCurve(DrawingSurface &area, MappedCurve &mapped, const SampleHistory &x
 
 void DrawCurves(MotionGraphs &graphs, const MotionState &state)
 {
+    DrawCurves(graphs, state, Mapping);
+}
+
+void DrawCurves(MotionGraphs &graphs, const MotionState &state, const PlotMapping &mapping)
+{
     // Each segment divides by the scale as it stands now, so after a scale grew the whole
     // curve comes out at the new scale. The quotients are plain double divisions. The three
     // areas are separate surfaces, so drawing one curve after the other paints the same
     // pixels as going through them segment by segment.
-    DrawCurve(graphs.position, mappedCurve(GraphArea::Position), state.xHist, state.sHist,
+    DrawCurve(graphs.position, mappedCurve(GraphArea::Position), mapping, state.xHist, state.sHist,
         state.sMax, state.n);
-    DrawCurve(graphs.velocity, mappedCurve(GraphArea::Velocity), state.xHist, state.vHist,
+    DrawCurve(graphs.velocity, mappedCurve(GraphArea::Velocity), mapping, state.xHist, state.vHist,
         state.vMax, state.n);
-    DrawCurve(graphs.acceleration, mappedCurve(GraphArea::Acceleration), state.xHist, state.aHist,
+    DrawCurve(graphs.acceleration, mappedCurve(GraphArea::Acceleration), mapping,
+        state.xHist, state.aHist,
         state.aMax, state.n);
 }
 

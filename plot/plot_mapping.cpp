@@ -32,10 +32,15 @@ int32_t RoundToInt32(Extended value)
 }
 
 /// The mapping by `Extended` alone, the definition `WorldToPixel` keeps to.
+PixelPoint WorldToPixelByExtended(const PlotMapping &mapping, double x, double y)
+{
+    return PixelPoint { RoundToInt32(ext(mapping.ScaleX) * x + mapping.OriginX),
+        RoundToInt32(ext(mapping.OriginY) - ext(mapping.ScaleY) * y) };
+}
+
 PixelPoint WorldToPixelByExtended(double x, double y)
 {
-    return PixelPoint { RoundToInt32(ext(Mapping.ScaleX) * x + Mapping.OriginX),
-        RoundToInt32(ext(Mapping.OriginY) - ext(Mapping.ScaleY) * y) };
+    return WorldToPixelByExtended(Mapping, x, y);
 }
 
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
@@ -62,27 +67,38 @@ int32_t RoundToInt32(long double x)
 // same 64-bit roundings in a few instructions: a run's graphs map some 750 000 values, and
 // `Extended` in integers takes about five times as long for them (bench/README.md). The tests
 // hold this to `WorldToPixelByExtended` and both to the exact value.
-PixelPoint WorldToPixel(double x, double y)
+PixelPoint WorldToPixel(const PlotMapping &mapping, double x, double y)
 {
-    const long double px = static_cast<long double>(Mapping.ScaleX) * x + Mapping.OriginX;
+    const long double px = static_cast<long double>(mapping.ScaleX) * x + mapping.OriginX;
     const long double py
-        = static_cast<long double>(Mapping.OriginY) - static_cast<long double>(Mapping.ScaleY) * y;
+        = static_cast<long double>(mapping.OriginY) - static_cast<long double>(mapping.ScaleY) * y;
     return PixelPoint { RoundToInt32(px), RoundToInt32(py) };
 }
 
 #else
 
-PixelPoint WorldToPixel(double x, double y)
+PixelPoint WorldToPixel(const PlotMapping &mapping, double x, double y)
 {
-    return WorldToPixelByExtended(x, y);
+    return WorldToPixelByExtended(mapping, x, y);
 }
 
 #endif
 
+PixelPoint WorldToPixel(double x, double y)
+{
+    return WorldToPixel(Mapping, x, y);
+}
+
 void DrawLine(DrawingSurface &area, uint32_t colour, double x1, double y1, double x2, double y2)
 {
-    const PixelPoint from = WorldToPixel(x1, y1);
-    const PixelPoint to = WorldToPixel(x2, y2);
+    DrawLine(area, Mapping, colour, x1, y1, x2, y2);
+}
+
+void DrawLine(DrawingSurface &area, const PlotMapping &mapping, uint32_t colour, double x1,
+    double y1, double x2, double y2)
+{
+    const PixelPoint from = WorldToPixel(mapping, x1, y1);
+    const PixelPoint to = WorldToPixel(mapping, x2, y2);
     area.setPenColor(colour);
     area.moveTo(from.x, from.y);
     area.lineTo(to.x, to.y);

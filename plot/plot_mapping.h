@@ -15,9 +15,8 @@ struct PlotMapping {
     int32_t ScaleY; ///< pixels per world unit along y
 };
 
-/// The one mapping of the program, shared by every plot area. All zero at program start;
-/// set by assigning its fields (the motion graphs do so before each drawing of the axes),
-/// read by `WorldToPixel` and `DrawLine`. GUI thread only.
+/// The module's mapping, for the functions below that take none. All zero at program start.
+/// The window and the digest keep a mapping of their own and pass it. GUI thread only.
 extern PlotMapping Mapping;
 
 /// A pixel position, relative to a plot area's top-left corner.
@@ -36,13 +35,19 @@ int32_t RoundToInt32(Extended value);
 /// The pixel of world point (x, y) under `Mapping`:
 /// (round(ScaleX × x + OriginX), round(OriginY − ScaleY × y)), each evaluated with a
 /// 64-bit significand and rounded by `RoundToInt32`.
+PixelPoint WorldToPixel(const PlotMapping &mapping, double x, double y);
+/// The same under the module's `Mapping`.
 PixelPoint WorldToPixel(double x, double y);
 
 /// The same pixel computed by `Extended` step by step, as the expressions above read; for
 /// checks and measurements (`WorldToPixel` takes a shorter road for the values of a graph).
+PixelPoint WorldToPixelByExtended(const PlotMapping &mapping, double x, double y);
 PixelPoint WorldToPixelByExtended(double x, double y);
 
 /// Draws a line in `colour` (0xRRGGBB) from world point (x1, y1) to (x2, y2) on `area`:
 /// maps both ends, sets the pen colour, moves to the first end and draws to the second.
 /// The pixel of the second end is not painted; the line is clipped to the area.
+void DrawLine(DrawingSurface &area, const PlotMapping &mapping, uint32_t colour, double x1,
+    double y1, double x2, double y2);
+/// The same under the module's `Mapping`.
 void DrawLine(DrawingSurface &area, uint32_t colour, double x1, double y1, double x2, double y2);

@@ -2,9 +2,9 @@
 
 #include "readouts.h"
 #include "regional_settings.h"
+#include "run_table.h"
 #include "scenery.h"
-
-MotionState Motion;
+#include "tick.h"
 
 namespace {
 
@@ -56,13 +56,19 @@ std::string acceleration(double a)
     return accelerationText(a, decimalSeparator());
 }
 
+} // namespace
+
 /// The acceleration readout of the motion now.
-std::string accelerationCaption()
+std::string TForm1::accelerationCaption() const
 {
     return accelerationReadout(Motion.a, decimalSeparator());
 }
 
-} // namespace
+bool TForm1::runEnded() const
+{
+    const bool ticking = m_runState == RunState::Running || m_runState == RunState::Resumed;
+    return ticking && sampleTime(Motion.n + 1) > runDuration;
+}
 
 TForm1::TForm1()
 {
@@ -153,7 +159,8 @@ TForm1::TForm1()
 
 void TForm1::B_StartClick()
 {
-    if (B_Start->caption() == "Start") {
+    // "Start" (a fresh start) while cleared or running from a fresh start; "weiter" otherwise.
+    if (m_runState == RunState::Cleared || m_runState == RunState::Running) {
         B_Stop->show();
         repaintAll();
         Baum1->setLeft(18);
@@ -166,8 +173,10 @@ void TForm1::B_StartClick()
         Autorechts->hide();
         Autolinks->hide();
         freshStartReset(Motion);
+        m_runState = RunState::Running;
     } else {
         B_Stop->setCaption("Stop");
+        m_runState = RunState::Resumed;
     }
     Timer1->setEnabled(true);
     announceReadouts(false);
@@ -175,7 +184,9 @@ void TForm1::B_StartClick()
 
 void TForm1::B_StopClick()
 {
-    if (B_Stop->caption() == "Stop") {
+    // "Stop" (a pause) unless paused, where it is "Clear".
+    if (m_runState != RunState::Paused) {
+        m_runState = RunState::Paused;
         Timer1->setEnabled(false);
         announceReadouts(true);
         B_Start->setCaption("weiter");
@@ -185,6 +196,7 @@ void TForm1::B_StopClick()
         Autolinks->hide();
         Auto->show();
     } else {
+        m_runState = RunState::Cleared;
         repaintAll();
         B_Start->setCaption("Start");
         // The focus must not pass on to "Exit", where the learner's next Space would end
@@ -235,7 +247,7 @@ MotionGraphs TForm1::graphs()
 void TForm1::DrawAxes()
 {
     MotionGraphs g = graphs();
-    ::DrawAxes(g);
+    ::DrawAxes(g, Mapping);
 }
 
 void TForm1::EraseGraph(GraphArea area)
@@ -247,7 +259,7 @@ void TForm1::EraseGraph(GraphArea area)
 void TForm1::DrawCurves()
 {
     MotionGraphs g = graphs();
-    ::DrawCurves(g, Motion);
+    ::DrawCurves(g, Motion, Mapping);
 }
 
 void TForm1::ShowReadouts()

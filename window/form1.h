@@ -7,29 +7,46 @@
 #include "motion_graphs.h"
 #include "motion_state.h"
 #include "paint_box.h"
+#include "plot_mapping.h"
 #include "tick.h"
 #include "timer.h"
 #include "track_bar.h"
 
-/// The motion record of the program: one for its whole life, all zero at start. Only the
-/// event handlers of `TForm1` change it.
-extern MotionState Motion;
-
 /// The main window "Simulation von Bewegungen": three graphs, four readouts, the street
-/// scene and the run controls. The run state lives in the captions of `B_Start` and
-/// `B_Stop` and in whether `Timer1` is enabled:
+/// scene and the run controls. The run state is `runState()`; the captions of `B_Start` and
+/// `B_Stop` and whether `Timer1` is enabled show it:
 ///
 /// | state   | B_Start  | B_Stop          | Timer1   |
 /// |---------|----------|-----------------|----------|
-/// | Idle    | "Start"  | hidden, "Stop"  | disabled |
+/// | Cleared | "Start"  | hidden, "Stop"  | disabled |
 /// | Running | "Start"  | "Stop"          | enabled  |
 /// | Paused  | "weiter" | "Clear"         | disabled |
 /// | Resumed | "weiter" | "Stop"          | enabled  |
 ///
+/// A run that reached its end (`runEnded()`) stays Running or Resumed, with ticks that
+/// change nothing, until "Start" or "Stop".
+///
 /// Every handler runs on the GUI thread, one event at a time.
 class TForm1 : public TForm, private MotionDisplay {
 public:
+    /// Where the run stands.
+    enum class RunState {
+        Cleared, ///< before the first run, and after "Clear"
+        Running, ///< a run from a fresh start
+        Paused, ///< "Stop" pressed
+        Resumed, ///< "weiter" pressed
+    };
+
     TForm1();
+
+    RunState runState() const { return m_runState; }
+    /// Whether the run goes on no more: it has reached its end, its ticks change nothing.
+    bool runEnded() const;
+
+    /// The motion record: all zero at start, changed only by the event handlers.
+    MotionState Motion {};
+    /// The graphs' mapping, set each time their axes are drawn.
+    PlotMapping Mapping { 0, 0, 0, 0 };
 
     // The components, in creation order: later ones lie above earlier ones.
     TPaintBox *Bild1;
@@ -75,5 +92,8 @@ private:
     void MoveScenery() override;
 
     void announceReadouts(bool announce);
+    std::string accelerationCaption() const;
     MotionGraphs graphs();
+
+    RunState m_runState = RunState::Cleared;
 };

@@ -56,13 +56,14 @@ TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
 
     TGraphCursor::Source source;
     source.readable = [this] { return graphsReadable(); };
-    source.count = [] { return static_cast<int>(Motion.n); };
+    source.count = [this] { return static_cast<int>(m_form.Motion.n); };
     source.texts = [this](int k) {
-        m_samplesShown = Motion.n;
+        const MotionState &motion = m_form.Motion;
+        m_samplesShown = motion.n;
         const std::string point = decimalSeparator();
         return std::vector<std::string> { timeReadout(sampleTime(k), point),
-            positionReadout(Motion.sHist[k], point), velocityReadout(Motion.vHist[k], point),
-            accelerationReadout(Motion.aHist[k], point) };
+            positionReadout(motion.sHist[k], point), velocityReadout(motion.vHist[k], point),
+            accelerationReadout(motion.aHist[k], point) };
     };
     TGraphCursor::Look look;
     // A blue line: the graphs draw black axes and red curves.
@@ -82,21 +83,23 @@ TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
             m_cursor->dismiss();
     });
     chain(m_form.Timer1->OnTimer, [this] {
-        if (m_cursor->isShown() && (Motion.n != m_samplesShown || !graphsReadable()))
+        if (m_cursor->isShown() && (m_form.Motion.n != m_samplesShown || !graphsReadable()))
             m_cursor->dismiss();
     });
 }
 
 bool TeacherTools::graphsReadable() const
 {
-    // A hidden "Stop" means Idle: before the first run, or after "Clear" wiped the graphs.
-    const bool advances = m_form.Timer1->enabled() && sampleTime(Motion.n + 1) <= runDuration;
-    return Motion.n > 0 && m_form.B_Stop->visible() && !advances;
+    // Cleared: before the first run, or after "Clear" wiped the graphs.
+    using RunState = TForm1::RunState;
+    const RunState state = m_form.runState();
+    const bool standsStill = state == RunState::Paused || m_form.runEnded();
+    return m_form.Motion.n > 0 && state != RunState::Cleared && standsStill;
 }
 
 void TeacherTools::copyRunTable()
 {
-    const std::string table = runTable(Motion, decimalSeparator());
+    const std::string table = runTable(m_form.Motion, decimalSeparator());
     if (table.empty())
         return;
     copyTextToClipboard(table);
@@ -116,7 +119,7 @@ void TeacherTools::showHelp()
 
 void TeacherTools::copyGraphs()
 {
-    if (Motion.n <= 0)
+    if (m_form.Motion.n <= 0)
         return;
     copyPictureToClipboard(graphsPicture());
 }
@@ -127,18 +130,17 @@ Picture TeacherTools::graphsPicture() const
     // "Clear" wipes the graphs but not the record, and Ctrl+C still copies the last run;
     // so does Ctrl+Shift+C: the graphs of that run are drawn again from the record's
     // histories and scales, axes and curves as a tick draws them, on surfaces of
-    // their own. The mapping is the same for every drawing and is left as it was.
-    const bool cleared = !m_form.B_Stop->visible() && Motion.n > 0;
+    // their own, with a mapping of their own.
+    const bool cleared = m_form.runState() == TForm1::RunState::Cleared && m_form.Motion.n > 0;
     std::vector<DrawingSurface> redrawn;
     if (cleared) {
         for (const TPaintBox *graph : graphs)
             redrawn.emplace_back(
                 graph->canvas().width(), graph->canvas().height(), graph->canvas().background());
         MotionGraphs again { redrawn[0], redrawn[1], redrawn[2] };
-        const PlotMapping mapping = Mapping;
-        ::DrawAxes(again);
-        ::DrawCurves(again, Motion);
-        Mapping = mapping;
+        PlotMapping mapping { 0, 0, 0, 0 };
+        ::DrawAxes(again, mapping);
+        ::DrawCurves(again, m_form.Motion, mapping);
     }
     Rect bounds;
     for (const TPaintBox *graph : graphs)

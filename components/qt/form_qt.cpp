@@ -2,7 +2,6 @@
 
 #include "accessibility_qt.h"
 #include "paint_box_qt.h"
-#include "regional_settings_qt.h"
 #include "regional_settings.h"
 #include "zoom.h"
 #include "zoom_qt.h"
@@ -434,16 +433,10 @@ void TForm::repaintAll()
     update();
 }
 
-void TForm::disableAlign()
+void TForm::holdScrollRange(bool hold)
 {
-    ++m_alignDisabled;
-}
-
-void TForm::enableAlign()
-{
-    if (m_alignDisabled == 0 || --m_alignDisabled > 0)
-        return;
-    if (m_rangeOutdated)
+    m_rangeHeld = hold;
+    if (!hold && m_rangeOutdated)
         updateScrollRange();
 }
 
@@ -542,10 +535,10 @@ void TForm::updateScrollRange()
     if (m_updatingRange)
         return;
     // The range depends on where the components stand, not on how they got there: while
-    // align is disabled it is brought up to date once, at the end. Each new range costs the
+    // the range is held it is brought up to date once, at the end. Each new range costs the
     // scroll area a resize and a queued layout pass; a tick that moves six trees and swaps
     // the car's picture one component at a time paid for that a dozen times.
-    if (m_alignDisabled > 0) {
+    if (m_rangeHeld) {
         m_rangeOutdated = true;
         return;
     }
@@ -683,14 +676,9 @@ void TForm::repaintAll()
     qt::native<qt::TForm>(*this)->repaintAll();
 }
 
-void TForm::disableAlign()
+void TForm::holdScrollRange(bool hold)
 {
-    qt::native<qt::TForm>(*this)->disableAlign();
-}
-
-void TForm::enableAlign()
-{
-    qt::native<qt::TForm>(*this)->enableAlign();
+    qt::native<qt::TForm>(*this)->holdScrollRange(hold);
 }
 
 bool TForm::horizontalScrollBarShown() const

@@ -68,11 +68,9 @@ public:
     /// Repaints the whole window at once, which erases what was drawn on its paint boxes.
     void repaintAll();
 
-    /// Holds the scroll range while many components move, show or hide at once: it follows
-    /// them once, when the last `enableAlign()` matches the first `disableAlign()`, to where
-    /// it would have followed them one by one. Calls nest.
-    void disableAlign();
-    void enableAlign();
+    /// Holds the scroll range while many components move, show or hide at once; let go, it
+    /// follows them once, to where it would have followed them one by one.
+    void holdScrollRange(bool hold);
 
     /// Whether the automatic scroll bars are showing now (only while the window is shown).
     bool horizontalScrollBarShown() const;
@@ -131,7 +129,7 @@ private:
     QSize m_clientInState;
     bool m_firstFocusFollowed = false;
     bool m_updatingRange = false;
-    int m_alignDisabled = 0;
+    bool m_rangeHeld = false;
     bool m_rangeOutdated = false;
 };
 

@@ -1,24 +1,13 @@
-#include "regional_settings_qt.h"
+// The decimal separator's port on Linux: the settings come from the environment as the C
+// library takes them: the first non-empty one of LC_ALL, LC_NUMERIC and LANG, such as
+// "de_DE.UTF-8"; "C", "POSIX", nothing or an unknown locale give the full stop.
+#include "regional_settings.h"
 
 #include <QByteArray>
 #include <QLocale>
 #include <QtGlobal>
 
-#include <optional>
-#include "regional_settings.h"
-
-namespace qt {
-
 namespace {
-
-const QString fullStop = QStringLiteral(".");
-
-// Read once on first use, then only on reload: the separator is asked for on every tick.
-std::optional<QString> &cachedSeparator()
-{
-    static std::optional<QString> separator;
-    return separator;
-}
 
 // The locale name that governs number formatting, in the order the C library looks.
 QByteArray numericLocaleName()
@@ -31,8 +20,11 @@ QByteArray numericLocaleName()
     return {};
 }
 
-QString separatorOf(QByteArray name)
+} // namespace
+
+std::string readDecimalSeparator()
 {
+    QByteArray name = numericLocaleName();
     // "de_DE.UTF-8@euro": neither the code set nor the modifier changes the separator.
     const qsizetype end = name.indexOf('.');
     if (end >= 0)
@@ -41,56 +33,10 @@ QString separatorOf(QByteArray name)
     if (modifier >= 0)
         name.truncate(modifier);
     if (name.isEmpty() || name == "C" || name == "POSIX")
-        return fullStop;
-
+        return ".";
     // An unknown name falls back to the C locale, whose separator is the full stop.
     const QLocale locale(QString::fromLatin1(name));
     if (locale.language() == QLocale::C)
-        return fullStop;
-    const QString separator = locale.decimalPoint();
-    return separator.size() == 1 ? separator : fullStop;
-}
-
-} // namespace
-
-QString decimalSeparator()
-{
-    std::optional<QString> &separator = cachedSeparator();
-    if (!separator)
-        separator = separatorOf(numericLocaleName());
-    return *separator;
-}
-
-void reloadRegionalSettings()
-{
-    cachedSeparator() = separatorOf(numericLocaleName());
-}
-
-} // namespace qt
-
-// The face's regional settings: the same settings, as UTF-8, converted once per reading
-// rather than on every tick.
-
-namespace {
-
-std::optional<std::string> &cachedUtf8Separator()
-{
-    static std::optional<std::string> separator;
-    return separator;
-}
-
-} // namespace
-
-std::string decimalSeparator()
-{
-    std::optional<std::string> &separator = cachedUtf8Separator();
-    if (!separator)
-        separator = qt::decimalSeparator().toStdString();
-    return *separator;
-}
-
-void reloadRegionalSettings()
-{
-    qt::reloadRegionalSettings();
-    cachedUtf8Separator().reset();
+        return ".";
+    return locale.decimalPoint().toStdString();
 }

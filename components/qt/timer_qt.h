@@ -5,44 +5,26 @@
 
 #include "timer.h"
 
-#include <chrono>
-#include <cstdint>
-
 class QTimerEvent;
 
 namespace qt {
 
-/// A repeating timer that signals timer() every interval() milliseconds while enabled().
-///
-/// Like the timer component the program was designed with, a new timer is enabled with an
-/// interval of 1000 ms; the window sets both before its event loop runs. An interval of 0 keeps
-/// the timer silent while enabled.
-///
-/// The ticks keep to a fixed grid: tick k comes k * interval after the timer was started, never
-/// earlier, so a long run does not drift from the wall clock (501 ticks of 100 ms take 50 s).
-/// A tick that comes late does not delay the later ones; ticks missed altogether (a handler that
-/// ran longer than an interval) are dropped, not delivered in a burst.
+/// The timer's port on Qt: the steady clock and a precise single shot. When the shot goes off
+/// and the face counts it as a tick, timer() is emitted, which runs `OnTimer`.
 ///
 /// Lives on the thread that created it and signals there, from that thread's event loop.
-class TTimer : public QObject {
+class TTimer : public QObject, public TimerPort {
     Q_OBJECT
 
 public:
-    /// An enabled timer with an interval of 1000 ms.
-    explicit TTimer(QObject *parent = nullptr);
+    TTimer(::TTimer &face, QObject *parent);
 
-    /// The period in milliseconds.
-    int interval() const { return m_interval; }
-    /// Sets the period in milliseconds (negative counts as 0). A change while enabled starts a
-    /// new period from now; setting the same value again changes nothing.
-    void setInterval(int milliseconds);
+    /// The face's timer, which decides the ticks.
+    ::TTimer &face() const { return m_face; }
 
-    /// Whether the timer runs.
-    bool enabled() const { return m_enabled; }
-    /// Enabling a stopped timer starts a new period from now; enabling a running one keeps it
-    /// running in its phase. Disabling stops it at once: no timer() after this call returns,
-    /// also when called from a handler of timer().
-    void setEnabled(bool enabled);
+    std::chrono::nanoseconds now() const override;
+    void arm(std::chrono::milliseconds wait) override;
+    void cancel() override;
 
 signals:
     /// One tick of the timer.
@@ -52,16 +34,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    // Starts a new grid of periods at the current time, or stops when nothing should run.
-    void restart();
-    // Arms the single shot for the period m_nextPeriod.
-    void scheduleNextPeriod();
-
-    int m_interval = 1000;
-    bool m_enabled = true;
+    ::TTimer &m_face;
     QBasicTimer m_shot;
-    std::chrono::steady_clock::time_point m_start;
-    std::int64_t m_nextPeriod = 1;
 };
 
 } // namespace qt

@@ -21,34 +21,17 @@ namespace {
 constexpr int channelRepeatDelayMs = 500;
 constexpr int channelRepeatIntervalMs = 50;
 
-bool isNavigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Vertical, parent)
 {
-    setRange(-10, 10);
+    setRange(trackBarRules::minimum, trackBarRules::maximum);
     setValue(0);
     setSingleStep(1);
     setPageStep(1);
     setTickPosition(QSlider::TicksBothSides);
     setTickInterval(1);
-    // Qt puts a vertical slider's minimum at the bottom; the thrust slider has it at the top.
+    // Qt puts a vertical slider's minimum at the bottom; this slider has it at the top.
     // The inverted controls make the wheel follow the picture (wheel up moves the thumb up).
     // The keys are mapped in keyPressEvent: Qt would send Left down and Right up here.
     setInvertedAppearance(true);
@@ -70,12 +53,7 @@ void TTrackBar::setPosition(int position)
 
 QString TTrackBar::valueText() const
 {
-    return m_valueText ? m_valueText(position()) : QString::number(position());
-}
-
-void TTrackBar::setValueText(std::function<QString(int position)> text)
-{
-    m_valueText = std::move(text);
+    return m_face ? text(m_face->valueText()) : QString::number(position());
 }
 
 QString TTrackBar::spokenName() const
@@ -116,41 +94,21 @@ bool TTrackBar::event(QEvent *event)
 
 void TTrackBar::keyPressEvent(QKeyEvent *event)
 {
-    SliderAction action = SliderNoAction;
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        action = SliderSingleStepSub;
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        action = SliderSingleStepAdd;
-        break;
-    case Qt::Key_PageUp:
-        action = SliderPageStepSub;
-        break;
-    case Qt::Key_PageDown:
-        action = SliderPageStepAdd;
-        break;
-    case Qt::Key_Home:
-        action = SliderToMinimum;
-        break;
-    case Qt::Key_End:
-        action = SliderToMaximum;
-        break;
-    default:
+    const std::optional<int> target = trackBarRules::keyTarget(keyOf(event->key()), position());
+    if (!target) {
         // Other keys belong to the window (shortcuts, default button).
         event->ignore();
         return;
     }
     event->accept();
-    // Also at an end of the range: the action is triggered, the thumb stays, the user is told.
-    triggerAction(action);
+    // Also at an end of the range: the thumb stays, the user is told.
+    setValue(*target);
+    m_reportPending = true;
 }
 
 void TTrackBar::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!isNavigationKey(event->key())) {
+    if (!trackBarRules::isNavigationKey(keyOf(event->key()))) {
         QSlider::keyReleaseEvent(event);
         return;
     }
@@ -280,49 +238,13 @@ void TTrackBar::timerEvent(QTimerEvent *event)
 
 // The face's track bar over the widget above.
 
-TTrackBar::TTrackBar(TForm &owner)
-    : TControl(qt::nativeOf(new qt::TTrackBar(qt::native<qt::TForm>(owner)->clientArea())))
+TrackBarNative makeTrackBarNative(TTrackBar &trackBar, TForm &owner)
 {
-    owner.adopt(this);
-    qt::TTrackBar *trackBar = qt::native<qt::TTrackBar>(*this);
-    QObject::connect(trackBar, &qt::TTrackBar::changed, trackBar, [this] {
-        if (OnChange)
-            OnChange();
+    auto *port = new qt::TTrackBar(qt::native<qt::TForm>(owner)->clientArea());
+    port->setFace(&trackBar);
+    QObject::connect(port, &qt::TTrackBar::changed, port, [&trackBar] {
+        if (trackBar.OnChange)
+            trackBar.OnChange();
     });
-}
-
-int TTrackBar::position() const
-{
-    return qt::native<qt::TTrackBar>(*this)->position();
-}
-
-void TTrackBar::setPosition(int position)
-{
-    qt::native<qt::TTrackBar>(*this)->setPosition(position);
-}
-
-int TTrackBar::minimum() const
-{
-    return qt::native<qt::TTrackBar>(*this)->minimum();
-}
-
-int TTrackBar::maximum() const
-{
-    return qt::native<qt::TTrackBar>(*this)->maximum();
-}
-
-void TTrackBar::setValueText(std::function<std::string(int position)> text)
-{
-    qt::native<qt::TTrackBar>(*this)->setValueText(
-        [text = std::move(text)](int position) { return qt::text(text(position)); });
-}
-
-std::string TTrackBar::valueText() const
-{
-    return qt::utf8(qt::native<qt::TTrackBar>(*this)->valueText());
-}
-
-void TTrackBar::setValueNegated(bool negated)
-{
-    qt::native<qt::TTrackBar>(*this)->setValueNegated(negated);
+    return { qt::nativeOf(port), port };
 }

@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QSlider>
 
-#include <functional>
+#include "track_bar.h"
 
 class QEvent;
 class QKeyEvent;
@@ -14,13 +14,10 @@ class QWheelEvent;
 
 namespace qt {
 
-/// The thrust slider of the window: a vertical track bar with the minimum at the top end.
+/// The slider's port on Qt: a vertical track bar with the minimum at the top end, the range and
+/// the keys by `trackBarRules`, a tick mark on both sides at every position.
 ///
-/// Defaults: vertical, range -10 ... 10 with -10 at the top and 10 at the bottom, a tick mark on
-/// both sides at every position, one position per arrow key and per page key.
-///
-/// Keys: Up, Left and PageUp move the thumb toward the top (toward the minimum), Down, Right and
-/// PageDown toward the bottom, Home to the top end and End to the bottom end. A left click in the
+/// A left click in the
 /// channel beside the thumb pages toward the click and keeps paging while the button is held,
 /// until the thumb reaches the mouse pointer. Dragging the thumb moves it position by position.
 ///
@@ -33,31 +30,34 @@ namespace qt {
 /// the report. Setting the position from the program reports nothing.
 ///
 /// Lives on the user-interface thread, like every widget.
-class TTrackBar : public QSlider {
+class TTrackBar : public QSlider, public TrackBarPort {
     Q_OBJECT
 
 public:
     /// A track bar with the defaults above.
     explicit TTrackBar(QWidget *parent = nullptr);
 
-    /// The thumb's position, between minimum() and maximum().
-    int position() const { return value(); }
+    /// The face whose value text a screen reader hears (without one, the bare position).
+    void setFace(const ::TTrackBar *face) { m_face = face; }
+
+    int position() const override { return value(); }
+    void showPosition(int position) override { setValue(position); }
+    void showValue() override { }
+
     /// Moves the thumb from the program, bounded to the range; produces no change report.
     void setPosition(int position);
 
-    /// What the current position means, as assistive technology reads it out (the position
-    /// as a number unless given a text for it).
+    /// What the current position means, as assistive technology reads it out (the face's
+    /// value text).
     QString valueText() const;
-    void setValueText(std::function<QString(int position)> text);
     /// The name assistive technology reads: the accessible name followed by the value text
     /// ("Schubkraftregler, 3 m/s²"), so that the value is heard with its unit. A screen reader
     /// hears the new name whenever the user changes the position (a change report with a new
     /// position); a position set from the program is not announced.
     QString spokenName() const;
     /// Whether assistive technology reads the negated position as the slider's number, so
-    /// that the top end is the largest value (off by default). The text is not affected.
-    bool valueNegated() const { return m_valueNegated; }
-    void setValueNegated(bool negated) { m_valueNegated = negated; }
+    /// that the top end is the largest value (the face's choice). The text is not affected.
+    bool valueNegated() const { return m_face && m_face->valueNegated(); }
 
 signals:
     /// The change report: the user moved, or tried to move, or let go of the thumb.
@@ -88,8 +88,7 @@ private:
     // Set while an event is handled, whenever that event makes the slider act or ends a scroll;
     // event() turns it into one report after the base class has committed the new position.
     bool m_reportPending = false;
-    std::function<QString(int)> m_valueText;
-    bool m_valueNegated = false;
+    const ::TTrackBar *m_face = nullptr;
     int m_announcedPosition = 0;
     Press m_press = Press::None;
     QPoint m_lastThumbPoint;

@@ -53,8 +53,6 @@ public:
 
     std::string caption;
     bool closed = false;
-    /// How many disableAlign() wait for their enableAlign().
-    int alignHeld = 0;
     std::vector<std::pair<KeyCombination, std::function<void()>>> shortcuts;
 };
 
@@ -124,17 +122,9 @@ void TForm::repaintAll()
     }
 }
 
-void TForm::disableAlign()
+void TForm::holdScrollRange(bool hold)
 {
-    if (web::native<web::Form>(*this)->alignHeld++ == 0)
-        web_hold_scroll_range(native()->element(), 1);
-}
-
-void TForm::enableAlign()
-{
-    web::Form *form = web::native<web::Form>(*this);
-    if (form->alignHeld > 0 && --form->alignHeld == 0)
-        web_hold_scroll_range(native()->element(), 0);
+    web_hold_scroll_range(native()->element(), hold ? 1 : 0);
 }
 
 bool TForm::horizontalScrollBarShown() const

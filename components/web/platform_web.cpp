@@ -6,45 +6,11 @@
 #include "regional_settings.h"
 #include "zoom.h"
 
-#include <optional>
-
-namespace {
-
-// Read once on first use, then only on reload: the separator is asked for on every tick.
-std::optional<std::string> &cachedSeparator()
+std::string readDecimalSeparator()
 {
-    static std::optional<std::string> separator;
-    return separator;
-}
-
-/// Whether `text` is one character of UTF-8.
-bool oneCharacter(const std::string &text)
-{
-    if (text.empty())
-        return false;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return text.size() == length;
-}
-
-} // namespace
-
-std::string decimalSeparator()
-{
-    std::optional<std::string> &separator = cachedSeparator();
-    if (!separator) {
-        char text[16] = {};
-        web_decimal_separator(text, sizeof text);
-        separator = text;
-        if (!oneCharacter(*separator))
-            separator = ".";
-    }
-    return *separator;
-}
-
-void reloadRegionalSettings()
-{
-    cachedSeparator().reset();
+    char text[16] = {};
+    web_decimal_separator(text, sizeof text);
+    return text;
 }
 
 void copyTextToClipboard(std::string_view text)

@@ -1,4 +1,4 @@
-// The timer over the browser's setTimeout, armed against a fixed grid of due times.
+// The timer's port over the browser's setTimeout and clock.
 #include "form.h"
 #include "native_web.h"
 #include "timer.h"
@@ -28,73 +28,59 @@ std::vector<Timer *> &timers()
 
 } // namespace
 
-class Timer : public NativeComponent {
+class Timer : public NativeComponent, public TimerPort {
 public:
-    Timer() { timers().push_back(this); }
+    explicit Timer(TTimer &face) : m_face(face) { timers().push_back(this); }
     ~Timer() override
     {
-        stop();
+        cancel();
         std::erase(timers(), this);
     }
 
-    void restart()
+    std::chrono::nanoseconds now() const override
     {
-        stop();
-        if (!enabled || interval == 0 || manualTime || held)
-            return;
-        m_start = web_now();
-        m_nextPeriod = 1;
-        schedule();
+        // The page's clock in milliseconds, to the nearest nanosecond.
+        return std::chrono::nanoseconds(std::llround(web_now() * 1e6));
     }
 
-    void stop()
+    void arm(std::chrono::milliseconds wait) override
+    {
+        cancel();
+        m_shot = web_set_timeout(static_cast<double>(wait.count()), this);
+    }
+
+    void cancel() override
     {
         if (m_shot != 0)
             web_clear_timeout(m_shot);
         m_shot = 0;
     }
 
+    // The tests' manual time holds the timers too: they tick when told (web_tick_timers).
+    bool held() const override { return manualTime || web::held; }
+
     void fired()
     {
         m_shot = 0;
-        if (!enabled || interval == 0 || manualTime || held)
-            return;
-        const double elapsed = web_now() - m_start;
-        m_nextPeriod = nextTimerPeriod(m_nextPeriod,
-            std::chrono::nanoseconds(static_cast<std::int64_t>(elapsed * 1e6)),
-            std::chrono::milliseconds(interval));
-        // Armed before the handler, so that the handler may stop the timer and have the
-        // last word.
-        schedule();
-        signal();
+        if (m_face.grid().shotFired())
+            signal();
     }
 
     void signal()
     {
         if (recordTimes)
             web_record_time(0);
-        if (auto *timer = static_cast<TTimer *>(face); timer && timer->OnTimer)
-            timer->OnTimer();
+        if (m_face.OnTimer)
+            m_face.OnTimer();
         afterEvent();
         if (recordTimes)
             web_record_time(1);
     }
 
-    int interval = 1000;
-    bool enabled = true;
+    TTimer &face() const { return m_face; }
 
 private:
-    void schedule()
-    {
-        const double due = m_start + static_cast<double>(m_nextPeriod) * interval;
-        // Rounded up to whole milliseconds, so that the tick never comes before its due time;
-        // a wake-up that comes early anyway is not counted as the period (nextTimerPeriod).
-        const double wait = std::max(std::ceil(due - web_now()), 0.0);
-        m_shot = web_set_timeout(wait, this);
-    }
-
-    double m_start = 0;
-    std::int64_t m_nextPeriod = 1;
+    TTimer &m_face;
     int m_shot = 0;
 };
 
@@ -102,7 +88,7 @@ void holdTimers(bool hold)
 {
     held = hold;
     for (Timer *timer : timers())
-        timer->restart();
+        timer->face().grid().restart();
 }
 
 } // namespace web
@@ -121,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE void web_set_manual_time(int on)
 {
     web::manualTime = on != 0;
     for (web::Timer *timer : web::timers())
-        timer->restart();
+        timer->face().grid().restart();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_tick_timers()
@@ -129,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE void web_tick_timers()
     // A copy: a handler may make or delete timers.
     const std::vector<web::Timer *> all = web::timers();
     for (web::Timer *timer : all) {
-        if (timer->enabled && timer->interval > 0)
+        if (timer->face().enabled() && timer->face().interval() > 0)
             timer->signal();
     }
 }
@@ -141,36 +127,8 @@ EMSCRIPTEN_KEEPALIVE void web_set_record_times(int on)
 
 } // extern "C"
 
-TTimer::TTimer(TForm &owner) : TComponent(new web::Timer)
+TimerNative makeTimerNative(TTimer &timer, TForm &)
 {
-    owner.adopt(this);
-}
-
-int TTimer::interval() const
-{
-    return web::native<web::Timer>(*this)->interval;
-}
-
-void TTimer::setInterval(int milliseconds)
-{
-    web::Timer *timer = web::native<web::Timer>(*this);
-    milliseconds = std::max(milliseconds, 0);
-    if (milliseconds == timer->interval)
-        return;
-    timer->interval = milliseconds;
-    timer->restart();
-}
-
-bool TTimer::enabled() const
-{
-    return web::native<web::Timer>(*this)->enabled;
-}
-
-void TTimer::setEnabled(bool enabled)
-{
-    web::Timer *timer = web::native<web::Timer>(*this);
-    if (enabled == timer->enabled)
-        return;
-    timer->enabled = enabled;
-    timer->restart();
+    auto *port = new web::Timer(timer);
+    return { port, port };
 }

@@ -1,63 +1,60 @@
-// The thrust slider over a slider the page draws itself, upright with its minimum at the
-// top, alike in every browser engine (library_components.js). The
-// keys are the slider's own, as on the desktop: Up and Left toward the top, Down and Right
-// toward the bottom, Home and End to the ends, one position per page key.
+// The slider's port over a slider the page draws itself, upright with its minimum at the
+// top, alike in every browser engine (library_components.js). The range and the keys are
+// the slider's rules (trackBarRules); the page passes on the pointer's and the wheel's moves.
 #include "form.h"
 #include "native_web.h"
 #include "track_bar.h"
 
-#include <algorithm>
-
 namespace web {
 
-class TrackBar : public NativeComponent {
+class TrackBar : public NativeComponent, public TrackBarPort {
 public:
-    TrackBar() : NativeComponent(ElementKind::Slider)
+    explicit TrackBar(const TTrackBar &face) : NativeComponent(ElementKind::Slider), m_face(face)
     {
         web_listen(element(), 2);
-        show(0);
+        // The face is still being made: it shows its value once it is (showValue).
+        web_set_range(element(), trackBarRules::minimum, trackBarRules::maximum, 0, 0);
+    }
+
+    int position() const override { return m_position; }
+
+    void showPosition(int position) override
+    {
+        m_position = position;
+        showValue();
+    }
+
+    void showValue() override
+    {
+        web_set_range(element(), trackBarRules::minimum, trackBarRules::maximum, m_position,
+            m_face.valueNegated() ? 1 : 0);
+        // The value text may need the regional settings, whose first reading costs the
+        // browser a while: only a screen reader needs it, after the first picture.
+        whenPainted([handle = element()] {
+            // By handle: the slider may be gone by then.
+            if (auto *slider = dynamic_cast<TrackBar *>(componentOf(handle)))
+                slider->setAttribute("aria-valuetext", slider->m_face.valueText());
+        });
     }
 
     bool handle(Event event, int a, int b, int) override
     {
         switch (event) {
-        case Event::KeyDown: {
-            const KeyCombination keys = keyCombination(a, b);
-            if (keys.control)
-                return false;
-            int target = position;
-            switch (keys.key) {
-            case Key::Up:
-            case Key::Left:
-            case Key::PageUp:
-                target = position - 1;
-                break;
-            case Key::Down:
-            case Key::Right:
-            case Key::PageDown:
-                target = position + 1;
-                break;
-            case Key::Home:
-                target = minimum;
-                break;
-            case Key::End:
-                target = maximum;
-                break;
-            default:
-                return false;
+        case Event::KeyDown:
+            if (const std::optional<int> target
+                = trackBarRules::keyTarget(keyCombination(a, b).key, m_position)) {
+                scroll(*target);
+                return true;
             }
-            // Also at an end of the range: the thumb stays, the user is told.
-            scroll(target);
-            return true;
-        }
+            return false;
         case Event::KeyUp:
-            if (isNavigation(static_cast<Key>(a)) && (b & Control) == 0) {
+            if (trackBarRules::isNavigationKey(keyCombination(a, b).key)) {
                 report();
                 return true;
             }
             return false;
         case Event::Input:
-            scroll(negated ? -a : a);
+            scroll(m_face.valueNegated() ? -a : a);
             return false;
         case Event::Change:
             report();
@@ -65,7 +62,7 @@ public:
         case Event::Wheel:
             if (a == 0)
                 return false;
-            scroll(position + a);
+            scroll(m_position + a);
             return true;
         case Event::Slide:
             scroll(a);
@@ -75,103 +72,27 @@ public:
         }
     }
 
-    void show(int value)
-    {
-        position = std::clamp(value, minimum, maximum);
-        web_set_range(element(), minimum, maximum, position, negated ? 1 : 0);
-        // The value text may need the regional settings, whose first reading costs the
-        // browser a while: only a screen reader needs it, after the first picture.
-        whenPainted([handle = element()] {
-            // By handle: the slider may be gone by then.
-            if (auto *slider = dynamic_cast<TrackBar *>(componentOf(handle)))
-                slider->setAttribute("aria-valuetext", slider->spokenValue());
-        });
-    }
-
-    std::string spokenValue() const
-    {
-        return valueText ? valueText(position) : std::to_string(position);
-    }
-
-    int position = 0;
-    bool negated = false;
-    const int minimum = -10;
-    const int maximum = 10;
-    std::function<std::string(int)> valueText;
-
 private:
-    static bool isNavigation(Key key)
-    {
-        switch (key) {
-        case Key::Up:
-        case Key::Down:
-        case Key::Left:
-        case Key::Right:
-        case Key::PageUp:
-        case Key::PageDown:
-        case Key::Home:
-        case Key::End:
-            return true;
-        default:
-            return false;
-        }
-    }
-
     void scroll(int target)
     {
-        show(target);
+        showPosition(trackBarRules::bounded(target));
         report();
     }
 
     void report()
     {
-        if (auto *trackBar = static_cast<TTrackBar *>(face); trackBar && trackBar->OnChange)
-            trackBar->OnChange();
+        if (m_face.OnChange)
+            m_face.OnChange();
     }
+
+    const TTrackBar &m_face;
+    int m_position = 0;
 };
 
 } // namespace web
 
-TTrackBar::TTrackBar(TForm &owner) : TControl(new web::TrackBar)
+TrackBarNative makeTrackBarNative(TTrackBar &trackBar, TForm &)
 {
-    owner.adopt(this);
-}
-
-int TTrackBar::position() const
-{
-    return web::native<web::TrackBar>(*this)->position;
-}
-
-void TTrackBar::setPosition(int position)
-{
-    web::native<web::TrackBar>(*this)->show(position);
-}
-
-int TTrackBar::minimum() const
-{
-    return web::native<web::TrackBar>(*this)->minimum;
-}
-
-int TTrackBar::maximum() const
-{
-    return web::native<web::TrackBar>(*this)->maximum;
-}
-
-void TTrackBar::setValueText(std::function<std::string(int position)> text)
-{
-    web::TrackBar *trackBar = web::native<web::TrackBar>(*this);
-    trackBar->valueText = std::move(text);
-    trackBar->show(trackBar->position);
-}
-
-std::string TTrackBar::valueText() const
-{
-    return web::native<web::TrackBar>(*this)->spokenValue();
-}
-
-void TTrackBar::setValueNegated(bool negated)
-{
-    web::TrackBar *trackBar = web::native<web::TrackBar>(*this);
-    trackBar->negated = negated;
-    trackBar->show(trackBar->position);
+    auto *port = new web::TrackBar(trackBar);
+    return { port, port };
 }

@@ -91,32 +91,29 @@ TEST_F(FormFixture, ScrollBarsShowExactlyWhileAVisibleComponentSticksOut)
     EXPECT_FALSE(form.horizontalScrollBarShown());
 }
 
-TEST_F(FormFixture, DisabledAlignHoldsTheRangeUntilTheLastEnable)
+TEST_F(FormFixture, AHeldRangeFollowsOnceLetGo)
 {
     settle();
     const int clientWidth = form.clientArea()->parentWidget()->width();
 
-    form.disableAlign();
-    form.disableAlign();
+    form.holdScrollRange(true);
     tree->move(clientWidth, 10);
     area->move(20, 290);
     tree->move(clientWidth - tree->width() + 1, 10);
-    form.enableAlign();
     settle();
-    EXPECT_FALSE(form.horizontalScrollBarShown()) << "the inner enable must not let it follow";
+    EXPECT_FALSE(form.horizontalScrollBarShown()) << "held";
     EXPECT_FALSE(form.verticalScrollBarShown());
 
-    form.enableAlign();
+    form.holdScrollRange(false);
     settle();
     EXPECT_TRUE(form.horizontalScrollBarShown()) << "follows where the components ended up";
     EXPECT_TRUE(form.verticalScrollBarShown());
 
-    // A batch that ends where it began changes nothing; an extra enable is harmless.
-    form.disableAlign();
+    // A batch that ends where it began changes nothing.
+    form.holdScrollRange(true);
     tree->move(10, 10);
     tree->move(clientWidth - tree->width() + 1, 10);
-    form.enableAlign();
-    form.enableAlign();
+    form.holdScrollRange(false);
     settle();
     EXPECT_TRUE(form.horizontalScrollBarShown());
     tree->move(10, 10);

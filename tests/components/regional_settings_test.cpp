@@ -1,5 +1,5 @@
 // The decimal separator taken from the locale settings of the environment.
-#include "regional_settings_qt.h"
+#include "regional_settings.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         setEnvironment(saved_[0], saved_[1], saved_[2]);
-        qt::reloadRegionalSettings();
+        reloadRegionalSettings();
     }
 
     // Sets LC_ALL, LC_NUMERIC and LANG; nullopt removes the variable.
@@ -77,24 +77,24 @@ TEST_F(RegionalSettingsTest, SeparatorFollowsTheLocaleOfTheEnvironment)
     for (const EnvironmentCase &c : cases) {
         SCOPED_TRACE(c.name);
         setEnvironment(c.lcAll, c.lcNumeric, c.lang);
-        qt::reloadRegionalSettings();
-        EXPECT_EQ(qt::decimalSeparator(), QString::fromLatin1(c.separator));
+        reloadRegionalSettings();
+        EXPECT_EQ(decimalSeparator(), c.separator);
     }
 }
 
 TEST_F(RegionalSettingsTest, ChangeTakesEffectOnReload)
 {
     setEnvironment({}, {}, "de_DE.UTF-8");
-    qt::reloadRegionalSettings();
-    EXPECT_EQ(qt::decimalSeparator(), QStringLiteral(","));
+    reloadRegionalSettings();
+    EXPECT_EQ(decimalSeparator(), ",");
 
     // Texts written before the announcement keep the old separator.
     setEnvironment({}, {}, "en_US.UTF-8");
-    EXPECT_EQ(qt::decimalSeparator(), QStringLiteral(","));
+    EXPECT_EQ(decimalSeparator(), ",");
 
-    qt::reloadRegionalSettings();
-    EXPECT_EQ(qt::decimalSeparator(), QStringLiteral("."));
-    EXPECT_EQ(qt::decimalSeparator(), QStringLiteral("."));
+    reloadRegionalSettings();
+    EXPECT_EQ(decimalSeparator(), ".");
+    EXPECT_EQ(decimalSeparator(), ".");
 }
 
 } // namespace

@@ -274,7 +274,7 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
     reloadRegionalSettings();
     value->setCurrentValue(-2);
     EXPECT_EQ(widget(form->Speed)->position(), 2);
-    EXPECT_EQ(Motion.a, -2.0);
+    EXPECT_EQ(form->Motion.a, -2.0);
     EXPECT_EQ(widget(form->L_Beschleunigung)->caption(), QString::fromUtf8("a(t) = -2 m/s\u00B2"));
     EXPECT_EQ(slider->text(QAccessible::Value), QString::fromUtf8("-2 m/s\u00B2"));
 }

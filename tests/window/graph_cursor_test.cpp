@@ -85,8 +85,8 @@ protected:
             QTest::keyClick(widget(form->Speed), Qt::Key_Up);
         widget(form->B_Start)->click();
         readouts.assign(1, {});
-        while (Motion.n < last) {
-            if (Motion.n == 60)
+        while (form->Motion.n < last) {
+            if (form->Motion.n == 60)
                 for (int i = 0; i < 7; ++i)
                     QTest::keyClick(widget(form->Speed), Qt::Key_Down);
             ticks(1);

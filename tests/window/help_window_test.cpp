@@ -47,18 +47,18 @@ TEST_F(Help, TheRunGoesOnWhileItIsOpen)
 {
     ASSERT_EQ(QApplication::focusWidget(), widget(form->B_Start));
     QTest::keyClick(widget(form->Speed), Qt::Key_Up);
-    widget(form->Timer1)->setInterval(10);
+    form->Timer1->setInterval(10);
     widget(form->B_Start)->click();
     pressF1();
     ASSERT_TRUE(becomesActive(help()));
     // Keys meant for the window's buttons do nothing while the help has the keyboard.
     for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Up, Qt::Key_Tab })
         QTest::keyClick(keyTarget(), key);
-    const int before = Motion.n;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Motion.n >= before + 3; }, 10000))
+    const int before = form->Motion.n;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Motion.n >= before + 3; }, 10000))
         << "the timer keeps ticking underneath";
     EXPECT_EQ(runStateOf(*form), RunState::Running);
-    EXPECT_EQ(Motion.a, 1.0);
+    EXPECT_EQ(form->Motion.a, 1.0);
     EXPECT_TRUE(help()->isVisible());
 
     pressEscape();
@@ -85,7 +85,7 @@ TEST_F(Help, LeavesTheWindowAsItWas)
     settle();
     EXPECT_EQ(widget(form.get())->grab().toImage(), before);
     EXPECT_EQ(runStateOf(*form), RunState::Paused);
-    EXPECT_EQ(Motion.n, 40);
+    EXPECT_EQ(form->Motion.n, 40);
 }
 
 } // namespace

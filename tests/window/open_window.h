@@ -20,14 +20,12 @@ class OpenWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Motion = MotionState {};
-        Mapping = PlotMapping {};
         qputenv("LC_ALL", "de_DE.UTF-8");
         reloadRegionalSettings();
         form = std::make_unique<TForm1>();
         // As the program's entry makes them: the window, then the teacher's tools.
         tools = std::make_unique<TeacherTools>(*form);
-        widget(form->Timer1)->setInterval(3600 * 1000);
+        form->Timer1->setInterval(3600 * 1000);
         widget(form.get())->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(widget(form.get())));
     }
@@ -46,7 +44,7 @@ protected:
     }
     void untilTick(int n)
     {
-        while (Motion.n < n)
+        while (form->Motion.n < n)
             form->Timer1Timer();
     }
     /// Lets the window bring everything drawn to the screen.

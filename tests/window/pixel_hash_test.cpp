@@ -76,7 +76,7 @@ TEST_F(PixelHash, WholeRunAtOneHundredPercent)
     check(points[point++]);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(widget(form->Speed), Qt::Key_Up);
-    ASSERT_EQ(Motion.a, 3.0);
+    ASSERT_EQ(form->Motion.a, 3.0);
     check(points[point++]);
     press(widget(form->B_Start));
     untilTick(1);
@@ -87,12 +87,12 @@ TEST_F(PixelHash, WholeRunAtOneHundredPercent)
     check(points[point++]);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(widget(form->Speed), Qt::Key_Down);
-    ASSERT_EQ(Motion.a, -2.0);
+    ASSERT_EQ(form->Motion.a, -2.0);
     check(points[point++]);
     untilTick(250);
     check(points[point++]);
     untilTick(501);
-    ASSERT_LT(Motion.v, 0.0) << "the car has turned round";
+    ASSERT_LT(form->Motion.v, 0.0) << "the car has turned round";
     check(points[point++]);
     ticks(4);
     check(points[point++]);

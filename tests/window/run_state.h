@@ -12,7 +12,7 @@ inline RunState runStateOf(const TForm1 &form)
     const QString start = widget(form.B_Start)->caption();
     const QString stop = widget(form.B_Stop)->caption();
     const bool shown = !widget(form.B_Stop)->isHidden();
-    const bool timer = widget(form.Timer1)->enabled();
+    const bool timer = form.Timer1->enabled();
     if (start == "Start" && !shown && stop == "Stop" && !timer)
         return RunState::Idle;
     if (start == "Start" && shown && stop == "Stop" && timer)
@@ -21,5 +21,21 @@ inline RunState runStateOf(const TForm1 &form)
         return RunState::Paused;
     if (start == "weiter" && shown && stop == "Stop" && timer)
         return RunState::Resumed;
+    return RunState::Invalid;
+}
+
+/// The run state the window names for itself, in the words above.
+inline RunState runStateNamed(const TForm1 &form)
+{
+    switch (form.runState()) {
+    case TForm1::RunState::Cleared:
+        return RunState::Idle;
+    case TForm1::RunState::Running:
+        return RunState::Running;
+    case TForm1::RunState::Paused:
+        return RunState::Paused;
+    case TForm1::RunState::Resumed:
+        return RunState::Resumed;
+    }
     return RunState::Invalid;
 }

@@ -101,7 +101,7 @@ TEST_F(RunAsTable, EveryRowAsTheReadoutsShowedIt)
     widget(form->B_Start)->click();
     for (const auto &leg : legs) {
         setSlider(leg.slider);
-        while (Motion.n < leg.untilTick) {
+        while (form->Motion.n < leg.untilTick) {
             ticks(1);
             expected << QStringList { numberOf(widget(form->L_Zeit)), numberOf(widget(form->L_Ort)),
                 numberOf(widget(form->L_Geschwindigkeit)), numberOf(widget(form->L_Beschleunigung)) }
@@ -110,7 +110,7 @@ TEST_F(RunAsTable, EveryRowAsTheReadoutsShowedIt)
         widget(form->B_Stop)->click();
         widget(form->B_Start)->click();
     }
-    ASSERT_LT(Motion.v, 0.0);
+    ASSERT_LT(form->Motion.v, 0.0);
     copyTable();
     EXPECT_EQ(clipboardText(), expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 
@@ -137,7 +137,7 @@ TEST_F(RunAsTable, WithoutSamplesNothingIsCopied)
     copyTable();
     copyGraphs();
     EXPECT_EQ(clipboardText(), before);
-    EXPECT_EQ(Motion.n, 0);
+    EXPECT_EQ(form->Motion.n, 0);
 }
 
 TEST_F(RunAsTable, GraphsAsOnePicturePixelForPixel)
@@ -185,8 +185,8 @@ TEST_F(RunAsTable, AfterClearBothKeysGiveTheLastRun)
         reopen();
         setSlider(run.slider);
         widget(form->B_Start)->click();
-        while (Motion.n < run.last) {
-            if (Motion.n == run.brakeAt)
+        while (form->Motion.n < run.last) {
+            if (form->Motion.n == run.brakeAt)
                 setSlider(-run.slider);
             ticks(1);
         }

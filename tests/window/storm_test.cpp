@@ -169,13 +169,11 @@ protected:
     {
         tools.reset();
         form.reset();
-        Motion = MotionState {};
-        Mapping = PlotMapping {};
         reloadRegionalSettings();
         form = std::make_unique<TForm1>();
         tools = std::make_unique<TeacherTools>(*form);
         // The real timer must not tick behind the storm's back.
-        widget(form->Timer1)->setInterval(3600 * 1000);
+        form->Timer1->setInterval(3600 * 1000);
         widget(form.get())->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(widget(form.get()))) << context();
         const QString separator = expected.separator;
@@ -639,7 +637,7 @@ protected:
     void sliderReported()
     {
         expected.accelerationShown = true;
-        ASSERT_LE(std::abs(Motion.a), Motion.aMax) << "a slider report leaves a beyond its scale\n"
+        ASSERT_LE(std::abs(form->Motion.a), form->Motion.aMax) << "a slider report leaves a beyond its scale\n"
                                                    << context();
     }
 
@@ -748,7 +746,7 @@ protected:
     // One tick, if the timer runs: a disabled timer delivers none.
     void tick()
     {
-        if (!widget(form->Timer1)->enabled())
+        if (!form->Timer1->enabled())
             return;
         const int width = widget(form.get())->outerWidth();
         const bool runs = expected.n < lastTick;
@@ -756,10 +754,10 @@ protected:
         if (runs) {
             ++expected.n;
             expected.accelerationShown = true;
-            expected.car = Motion.v < 0 ? Car::FacingLeft
-                : Motion.v > 0          ? Car::FacingRight
+            expected.car = form->Motion.v < 0 ? Car::FacingLeft
+                : form->Motion.v > 0          ? Car::FacingRight
                                         : Car::Front;
-            const int shift = roundHalfEven(-Motion.v);
+            const int shift = roundHalfEven(-form->Motion.v);
             const int wrapAt = std::max(width, 1);
             for (int &left : expected.lefts) {
                 left = (left + shift) % wrapAt;
@@ -779,8 +777,8 @@ protected:
             ASSERT_LE(scenery[i]->x(), width)
                 << sceneryNames[i] << " beyond the width it was wrapped at\n"
                 << context();
-        ASSERT_LE(std::abs(Motion.v), Motion.vMax) << context();
-        ASSERT_LE(std::abs(Motion.s), Motion.sMax) << context();
+        ASSERT_LE(std::abs(form->Motion.v), form->Motion.vMax) << context();
+        ASSERT_LE(std::abs(form->Motion.s), form->Motion.sMax) << context();
 
         const QString &point = expected.separator;
         const int tenths = expected.n - 1;
@@ -819,38 +817,41 @@ protected:
         if (HasFatalFailure())
             return;
 
-        ASSERT_GE(Motion.n, 0) << context();
-        ASSERT_LE(Motion.n, lastTick) << context();
-        ASSERT_EQ(Motion.n, expected.n) << context();
+        ASSERT_GE(form->Motion.n, 0) << context();
+        ASSERT_LE(form->Motion.n, lastTick) << context();
+        ASSERT_EQ(form->Motion.n, expected.n) << context();
 
-        ASSERT_GE(Motion.aMax, 0.0) << context();
-        ASSERT_GE(Motion.vMax, 0.0) << context();
-        ASSERT_GE(Motion.sMax, 0.0) << context();
+        ASSERT_GE(form->Motion.aMax, 0.0) << context();
+        ASSERT_GE(form->Motion.vMax, 0.0) << context();
+        ASSERT_GE(form->Motion.sMax, 0.0) << context();
         if (expected.freshStart) {
-            ASSERT_EQ(Motion.aMax, 5.0) << "a fresh start sets the scales\n" << context();
-            ASSERT_EQ(Motion.vMax, 10.0) << "a fresh start sets the scales\n" << context();
-            ASSERT_EQ(Motion.sMax, 100.0) << "a fresh start sets the scales\n" << context();
+            ASSERT_EQ(form->Motion.aMax, 5.0) << "a fresh start sets the scales\n" << context();
+            ASSERT_EQ(form->Motion.vMax, 10.0) << "a fresh start sets the scales\n" << context();
+            ASSERT_EQ(form->Motion.sMax, 100.0) << "a fresh start sets the scales\n" << context();
             expected.freshStart = false;
         } else {
-            ASSERT_GE(Motion.aMax, expected.aMax) << "aMax shrank\n" << context();
-            ASSERT_GE(Motion.vMax, expected.vMax) << "vMax shrank\n" << context();
-            ASSERT_GE(Motion.sMax, expected.sMax) << "sMax shrank\n" << context();
+            ASSERT_GE(form->Motion.aMax, expected.aMax) << "aMax shrank\n" << context();
+            ASSERT_GE(form->Motion.vMax, expected.vMax) << "vMax shrank\n" << context();
+            ASSERT_GE(form->Motion.sMax, expected.sMax) << "sMax shrank\n" << context();
         }
-        expected.aMax = Motion.aMax;
-        expected.vMax = Motion.vMax;
-        expected.sMax = Motion.sMax;
+        expected.aMax = form->Motion.aMax;
+        expected.vMax = form->Motion.vMax;
+        expected.sMax = form->Motion.sMax;
 
         const RunState run = runStateShown();
         ASSERT_TRUE(run != RunState::Invalid)
             << "B_Start \"" << widget(form->B_Start)->caption().toStdString() << "\", B_Stop \""
             << widget(form->B_Stop)->caption().toStdString() << "\" "
             << (widget(form->B_Stop)->isHidden() ? "hidden" : "shown") << ", Timer1 "
-            << (widget(form->Timer1)->enabled() ? "on" : "off") << "\n"
+            << (form->Timer1->enabled() ? "on" : "off") << "\n"
             << context();
         ASSERT_STREQ(nameOf(run), nameOf(expected.run)) << context();
+        ASSERT_STREQ(nameOf(runStateNamed(*form)), nameOf(run))
+            << "the window's named run state is not the one its captions show\n"
+            << context();
 
         const Car car = carShown();
-        ASSERT_STREQ(nameOf(car), nameOf(expected.car)) << "v = " << Motion.v << "\n" << context();
+        ASSERT_STREQ(nameOf(car), nameOf(expected.car)) << "v = " << form->Motion.v << "\n" << context();
 
         for (std::size_t i = 0; i < scenery.size(); ++i) {
             ASSERT_GE(scenery[i]->x(), 0) << sceneryNames[i] << "\n" << context();
@@ -869,7 +870,7 @@ protected:
 
         const int position = widget(form->Speed)->position();
         ASSERT_EQ(position, expected.position) << context();
-        ASSERT_EQ(Motion.a, -double(position)) << context();
+        ASSERT_EQ(form->Motion.a, -double(position)) << context();
         const QString readout = QStringLiteral("a(t) = %1 m/s\u00B2").arg(-position);
         const QString caption = widget(form->L_Beschleunigung)->caption();
         if (expected.accelerationShown)

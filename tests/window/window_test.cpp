@@ -128,8 +128,8 @@ TEST_F(Window, StateAtStart)
     EXPECT_FALSE(fresh.Timer1->enabled());
     EXPECT_EQ(fresh.Speed->position(), 0);
     EXPECT_EQ(runState(), RunState::Idle);
-    EXPECT_EQ(Motion.n, 0);
-    EXPECT_EQ(Motion.aMax, 0.0);
+    EXPECT_EQ(form->Motion.n, 0);
+    EXPECT_EQ(form->Motion.aMax, 0.0);
 
     // Tab order: Start, the slider, Stop (when shown), Exit; the focus starts on Start.
     ASSERT_TRUE(QTest::qWaitForWindowActive(widget(form.get())));
@@ -183,7 +183,7 @@ TEST_F(Window, WholeRunAtOneMetrePerSecondSquared)
     // After the end the ticks change nothing on screen.
     const int treeLeft = widget(form->Baum1)->x();
     ticks(5);
-    EXPECT_EQ(Motion.n, 501);
+    EXPECT_EQ(form->Motion.n, 501);
     EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 50 s");
     EXPECT_EQ(widget(form->Baum1)->x(), treeLeft);
     EXPECT_EQ(runState(), RunState::Running);
@@ -195,7 +195,7 @@ TEST_F(Window, PauseResumeClearAndRestart)
     key(Qt::Key_Up);
     click(widget(form->B_Start));
     ticks(20);
-    const double s20 = Motion.s;
+    const double s20 = form->Motion.s;
 
     click(widget(form->B_Stop));
     EXPECT_EQ(runState(), RunState::Paused);
@@ -207,9 +207,9 @@ TEST_F(Window, PauseResumeClearAndRestart)
     click(widget(form->B_Start)); // "weiter" again changes nothing
     EXPECT_EQ(runState(), RunState::Resumed);
     ticks(1);
-    EXPECT_EQ(Motion.n, 21);
-    EXPECT_NEAR(Motion.dt, 0.1, 1e-15) << "the run continues where it stopped";
-    EXPECT_GT(Motion.s, s20);
+    EXPECT_EQ(form->Motion.n, 21);
+    EXPECT_NEAR(form->Motion.dt, 0.1, 1e-15) << "the run continues where it stopped";
+    EXPECT_GT(form->Motion.s, s20);
     EXPECT_TRUE(widget(form->Autolinks)->isVisibleTo(widget(form.get())));
     // The curve continues without a gap: column 21 is red in the position graph.
     bool red = false;
@@ -223,14 +223,14 @@ TEST_F(Window, PauseResumeClearAndRestart)
     EXPECT_TRUE(blank(widget(form->Bild1)));
     EXPECT_TRUE(blank(widget(form->Bild2)));
     EXPECT_TRUE(blank(widget(form->Bild3)));
-    EXPECT_EQ(Motion.n, 21) << "Clear keeps the record";
+    EXPECT_EQ(form->Motion.n, 21) << "Clear keeps the record";
     EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 2 s") << "readouts keep their last texts";
 
     click(widget(form->B_Start));
     EXPECT_EQ(runState(), RunState::Running);
-    EXPECT_EQ(Motion.n, 0);
+    EXPECT_EQ(form->Motion.n, 0);
     ticks(3);
-    EXPECT_EQ(Motion.n, 3);
+    EXPECT_EQ(form->Motion.n, 3);
 }
 
 TEST_F(Window, StartTwiceWhileRunningRestartsTheRun)
@@ -241,8 +241,8 @@ TEST_F(Window, StartTwiceWhileRunningRestartsTheRun)
     EXPECT_NE(widget(form->Baum1)->x(), 18);
     click(widget(form->B_Start));
     EXPECT_EQ(runState(), RunState::Running);
-    EXPECT_EQ(Motion.n, 0);
-    EXPECT_EQ(Motion.sHist[40], 0.0);
+    EXPECT_EQ(form->Motion.n, 0);
+    EXPECT_EQ(form->Motion.sHist[40], 0.0);
     EXPECT_TRUE(blank(widget(form->Bild1)));
     const int lefts[] = { 18, 154, 383, 535, 713 };
     const char *trees[] = { "Baum1", "Baum2", "Baum3", "Baum4", "Baum5" };
@@ -258,26 +258,26 @@ TEST_F(Window, SliderWhilePausedChangesAccelerationAndErasesItsGraph)
     click(widget(form->B_Stop));
     EXPECT_TRUE(hasRed(widget(form->Bild3)) || !blank(widget(form->Bild3)));
     QTest::keyClick(widget(form->Speed), Qt::Key_Home);
-    EXPECT_EQ(Motion.a, 10.0);
+    EXPECT_EQ(form->Motion.a, 10.0);
     EXPECT_EQ(readout(widget(form->L_Beschleunigung)), QString::fromUtf8("a(t) = 10 m/s²"));
-    EXPECT_EQ(Motion.aMax, 15.0);
+    EXPECT_EQ(form->Motion.aMax, 15.0);
     EXPECT_TRUE(blank(widget(form->Bild3))) << "the graph stays blank until ticks resume";
     EXPECT_FALSE(blank(widget(form->Bild1)));
-    EXPECT_EQ(Motion.n, 10);
+    EXPECT_EQ(form->Motion.n, 10);
     click(widget(form->B_Start));
     ticks(1);
     EXPECT_FALSE(blank(widget(form->Bild3)));
-    EXPECT_EQ(Motion.aHist[11], 10.0);
+    EXPECT_EQ(form->Motion.aHist[11], 10.0);
 }
 
 TEST_F(Window, SliderBeforeTheFirstStartGrowsTheScaleFromZero)
 {
     key(Qt::Key_Down);
-    EXPECT_EQ(Motion.a, -1.0);
-    EXPECT_EQ(Motion.aMax, 1.5);
+    EXPECT_EQ(form->Motion.a, -1.0);
+    EXPECT_EQ(form->Motion.aMax, 1.5);
     EXPECT_EQ(readout(widget(form->L_Beschleunigung)), QString::fromUtf8("a(t) = -1 m/s²"));
     click(widget(form->B_Start));
-    EXPECT_EQ(Motion.aMax, 5.0);
+    EXPECT_EQ(form->Motion.aMax, 5.0);
 }
 
 TEST_F(Window, WeiterAfterTheRunEndedMovesNothing)
@@ -289,7 +289,7 @@ TEST_F(Window, WeiterAfterTheRunEndedMovesNothing)
     click(widget(form->B_Start));
     EXPECT_EQ(runState(), RunState::Resumed);
     ticks(3);
-    EXPECT_EQ(Motion.n, 501);
+    EXPECT_EQ(form->Motion.n, 501);
     EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get()))) << "the front view of the pause stays";
 }
 
@@ -299,7 +299,7 @@ TEST_F(Window, TheBeaconIsNotPutBackByAFreshStart)
     QTest::keyClick(widget(form->Speed), Qt::Key_Home);
     click(widget(form->B_Start));
     const int width = widget(form.get())->outerWidth();
-    while (widget(form->Baake1)->x() != width && Motion.n < 501)
+    while (widget(form->Baake1)->x() != width && form->Motion.n < 501)
         ticks(1);
     ASSERT_EQ(widget(form->Baake1)->x(), width);
     click(widget(form->B_Start));
@@ -312,10 +312,10 @@ TEST_F(Window, BrakingToATinyNegativeVelocity)
 {
     click(widget(form->B_Start));
     // Reach a velocity a little below zero, as braking with the slider can leave it.
-    Motion.v = -2.2e-16;
+    form->Motion.v = -2.2e-16;
     const int before = widget(form->Baum2)->x();
     ticks(1);
-    EXPECT_LT(Motion.v, 0.0);
+    EXPECT_LT(form->Motion.v, 0.0);
     EXPECT_EQ(readout(widget(form->L_Geschwindigkeit)), "v(t) = 0,00 m/s");
     EXPECT_TRUE(widget(form->Autorechts)->isVisibleTo(widget(form.get())));
     EXPECT_TRUE(widget(form->Auto)->isHidden());

@@ -105,7 +105,7 @@ protected:
     }
     Snapshot snapshot() const
     {
-        Snapshot shot { Motion, {}, {}, {} };
+        Snapshot shot { form->Motion, {}, {}, {} };
         for (QWidget *item : { widget(form->Baum1), widget(form->Baake1), widget(form->Baum2), widget(form->Baum3), widget(form->Baum4),
                  widget(form->Baum5), widget(form->Auto), widget(form->Autolinks), widget(form->Autorechts) }) {
             shot.lefts.push_back(item->x());
@@ -120,16 +120,16 @@ protected:
     template<typename ZoomAt>
     std::vector<Snapshot> run(ZoomAt zoomAt)
     {
-        Motion = MotionState {};
+        form->Motion = MotionState {};
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(widget(form->Speed), Qt::Key_Up);
         widget(form->B_Start)->click();
         std::vector<Snapshot> shots;
-        while (Motion.n < 501) {
-            if (Motion.n == 200)
+        while (form->Motion.n < 501) {
+            if (form->Motion.n == 200)
                 for (int i = 0; i < 8; ++i)
                     QTest::keyClick(widget(form->Speed), Qt::Key_Down);
-            zoomAt(Motion.n);
+            zoomAt(form->Motion.n);
             ticks(1);
             shots.push_back(snapshot());
         }
@@ -284,13 +284,13 @@ TEST_F(Zoom, TheKeysAndTheMouseReachTheZoomedWindow)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(keyboard(), widget(form->Speed));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_EQ(Motion.a, 1.0);
+    EXPECT_EQ(form->Motion.a, 1.0);
 
     // A click on "Start" where the zoomed window shows it.
     QWidget *viewport = zoom()->view()->viewport();
     const QPoint start = (widget(form->B_Start)->geometry().center()) * 2;
     QTest::mouseClick(viewport, Qt::LeftButton, {}, start);
-    EXPECT_TRUE(widget(form->Timer1)->enabled());
+    EXPECT_TRUE(form->Timer1->enabled());
     untilTick(40);
     widget(form->B_Stop)->click();
     // The graph cursor follows the mouse in logical pixels.

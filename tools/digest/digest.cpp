@@ -85,9 +85,9 @@ class DigestDisplay : public MotionDisplay {
 public:
     explicit DigestDisplay(const MotionState &state) : m_state(state) { }
 
-    void DrawAxes() override { ::DrawAxes(m_graphs); }
+    void DrawAxes() override { ::DrawAxes(m_graphs, m_mapping); }
     void EraseGraph(GraphArea area) override { ::EraseGraph(m_graphs, area); }
-    void DrawCurves() override { ::DrawCurves(m_graphs, m_state); }
+    void DrawCurves() override { ::DrawCurves(m_graphs, m_state, m_mapping); }
     void ShowReadouts() override
     {
         m_readouts = timeReadout(m_state.t, separator) + " | "
@@ -113,6 +113,7 @@ private:
     DrawingSurface m_bild2 { 500, 150, background };
     DrawingSurface m_bild3 { 500, 150, background };
     MotionGraphs m_graphs { m_bild1, m_bild2, m_bild3 };
+    PlotMapping m_mapping { 0, 0, 0, 0 };
     PictureHash m_hash1 { m_bild1 }, m_hash2 { m_bild2 }, m_hash3 { m_bild3 };
     std::string m_readouts;
 };
@@ -171,20 +172,20 @@ int timeTicks()
             advanceTick(*state, nothing);
     }
     const double perTick = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / (runs * 501.0);
-    Mapping = PlotMapping { 0, 75, 1, 75 };
+    const PlotMapping mapping { 0, 75, 1, 75 };
     int64_t sum = 0;
     const Clock::time_point mapStart = Clock::now();
     for (int k = 1; k <= 501; ++k) {
         for (int i = 1; i <= k; ++i) {
-            const PixelPoint p = WorldToPixel(state->xHist[i], state->sHist[i] / state->sMax);
-            const PixelPoint q = WorldToPixel(state->xHist[i], state->vHist[i] / state->vMax);
-            const PixelPoint r = WorldToPixel(state->xHist[i], state->aHist[i] / state->aMax);
+            const PixelPoint p = WorldToPixel(mapping, state->xHist[i], state->sHist[i] / state->sMax);
+            const PixelPoint q = WorldToPixel(mapping, state->xHist[i], state->vHist[i] / state->vMax);
+            const PixelPoint r = WorldToPixel(mapping, state->xHist[i], state->aHist[i] / state->aMax);
             sum += p.y + q.y + r.y;
         }
     }
-    const double mapping = std::chrono::duration<double, std::milli>(Clock::now() - mapStart).count();
+    const double mappingTime = std::chrono::duration<double, std::milli>(Clock::now() - mapStart).count();
     std::fprintf(stderr, "motion alone: %.1f ns per tick; mapping a whole run's graphs: %.1f ms (%lld)\n",
-        perTick, mapping, static_cast<long long>(sum));
+        perTick, mappingTime, static_cast<long long>(sum));
     return 0;
 }
 

@@ -392,8 +392,6 @@ int main(int argc, char **argv)
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" BEWEGUNGEN_OFFSCREEN_SCREEN);
     TApplication application(argc, argv);
-    Motion = MotionState {};
-    Mapping = PlotMapping {};
     reloadRegionalSettings();
 
     TForm1 form;

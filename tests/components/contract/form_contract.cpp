@@ -111,9 +111,17 @@ TEST_F(FormWithComponents, DisabledAlignHoldsTheScrollBarsUntilTheLastEnable)
     form.enableAlign();
     settle();
     EXPECT_TRUE(form.horizontalScrollBarShown()) << "follows once the outer enable comes";
+    form.enableAlign(); // one too many: harmless
     tree.move(10, 10);
     settle();
     EXPECT_FALSE(form.horizontalScrollBarShown()) << "and every move again after it";
+    form.disableAlign();
+    tree.move(clientWidth + 5, 10);
+    settle();
+    EXPECT_FALSE(form.horizontalScrollBarShown()) << "one disable holds it again";
+    form.enableAlign();
+    settle();
+    EXPECT_TRUE(form.horizontalScrollBarShown());
 }
 
 TEST_F(FormWithComponents, RepaintAllErasesWhatThePaintBoxesShow)

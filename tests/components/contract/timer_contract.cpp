@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -89,6 +90,44 @@ TEST_F(Timer, DisabledFromItsOwnHandlerItStopsAtOnce)
     ASSERT_TRUE(waitUntil([&] { return ticks() >= 2; }, patience)) << "enabled again, it ticks";
     waitMilliseconds(80);
     EXPECT_EQ(ticks(), 2);
+}
+
+TEST_F(Timer, WhatRestartsThePeriodAndWhatKeepsIt)
+{
+    // Poked every few milliseconds: a period kept runs out and ticks, a period restarted at
+    // every poke never comes to an end (5 s is far beyond the time the pokes take).
+    const struct {
+        const char *name;
+        int interval;
+        std::function<void(TTimer &, int round)> poke;
+        bool ticks;
+    } rows[] = {
+        { "enabling a running timer keeps its phase", 60,
+            [](TTimer &t, int) { t.setEnabled(true); }, true },
+        { "setting the same interval keeps the phase", 60,
+            [](TTimer &t, int) { t.setInterval(60); }, true },
+        { "switching off and on starts a new period", 5000,
+            [](TTimer &t, int) {
+                t.setEnabled(false);
+                t.setEnabled(true);
+            },
+            false },
+        { "a changed interval starts a new period", 5000,
+            [](TTimer &t, int round) { t.setInterval(5000 + round % 2); }, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        timer.setEnabled(false);
+        timer.setInterval(row.interval);
+        tickTimes.clear();
+        timer.setEnabled(true);
+        const auto end = Clock::now() + (row.ticks ? patience : std::chrono::milliseconds(300));
+        for (int round = 0; Clock::now() < end && !(row.ticks && ticks() > 0); ++round) {
+            row.poke(timer, round);
+            waitMilliseconds(10);
+        }
+        EXPECT_EQ(ticks() > 0, row.ticks);
+    }
 }
 
 } // namespace

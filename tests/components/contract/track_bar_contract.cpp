@@ -46,6 +46,7 @@ TEST_F(TrackBar, AKeyMovesOnePositionAndReportsPressAndRelease)
         const char *name;
         Key key;
         int from, to;
+        bool control = false, shift = false;
     } rows[] = {
         { "Down", Key::Down, 0, 1 },
         { "Up", Key::Up, 0, -1 },
@@ -57,12 +58,16 @@ TEST_F(TrackBar, AKeyMovesOnePositionAndReportsPressAndRelease)
         { "End", Key::End, 4, 10 },
         { "Down at the bottom end", Key::Down, 10, 10 },
         { "Up at the top end", Key::Up, -10, -10 },
+        // The modifiers do not matter, as on a desktop slider.
+        { "Control+Down", Key::Down, 2, 3, true },
+        { "Control+Home", Key::Home, 2, -10, true },
+        { "Shift+Up", Key::Up, 2, 1, false, true },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         bar.setPosition(row.from);
         reported.clear();
-        pressKey(bar, KeyCombination { row.key });
+        pressKey(bar, KeyCombination { row.key, row.control, row.shift });
         settle();
         EXPECT_EQ(bar.position(), row.to);
         // The press and its release, also at an end of the range; the position is already
