@@ -1,6 +1,7 @@
 // The timer over the browser's setTimeout, armed against a fixed grid of due times.
 #include "form.h"
 #include "native_web.h"
+#include "test_hooks_web.h"
 #include "timer.h"
 
 #include <emscripten/emscripten.h>
@@ -17,7 +18,7 @@ class Timer;
 namespace {
 
 bool manualTime = false;
-bool recordTimes = false;
+void (*watch)(bool end) = nullptr;
 bool held = false;
 
 std::vector<Timer *> &timers()
@@ -71,13 +72,13 @@ public:
 
     void signal()
     {
-        if (recordTimes)
-            web_record_time(0);
+        if (watch)
+            watch(false);
         if (auto *timer = static_cast<TTimer *>(face); timer && timer->OnTimer)
             timer->OnTimer();
         afterEvent();
-        if (recordTimes)
-            web_record_time(1);
+        if (watch)
+            watch(true);
     }
 
     int interval = 1000;
@@ -107,6 +108,32 @@ void holdTimers(bool hold)
 
 } // namespace web
 
+namespace web::testing {
+
+void setManualTime(bool on)
+{
+    manualTime = on;
+    for (Timer *timer : timers())
+        timer->restart();
+}
+
+void tickTimers()
+{
+    // A copy: a handler may make or delete timers.
+    const std::vector<Timer *> all = timers();
+    for (Timer *timer : all) {
+        if (timer->enabled && timer->interval > 0)
+            timer->signal();
+    }
+}
+
+void watchTimers(void (*watcher)(bool end))
+{
+    watch = watcher;
+}
+
+} // namespace web::testing
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_timeout(void *timer)
@@ -115,28 +142,6 @@ EMSCRIPTEN_KEEPALIVE void web_timeout(void *timer)
     // A timer gone since its shot was armed has cleared it; this is only a safety net.
     if (std::find(all.begin(), all.end(), timer) != all.end())
         static_cast<web::Timer *>(timer)->fired();
-}
-
-EMSCRIPTEN_KEEPALIVE void web_set_manual_time(int on)
-{
-    web::manualTime = on != 0;
-    for (web::Timer *timer : web::timers())
-        timer->restart();
-}
-
-EMSCRIPTEN_KEEPALIVE void web_tick_timers()
-{
-    // A copy: a handler may make or delete timers.
-    const std::vector<web::Timer *> all = web::timers();
-    for (web::Timer *timer : all) {
-        if (timer->enabled && timer->interval > 0)
-            timer->signal();
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void web_set_record_times(int on)
-{
-    web::recordTimes = on != 0;
 }
 
 } // extern "C"

@@ -57,7 +57,7 @@ public:
         }
         text += "]}";
         web_text_window_fill(element(), text.c_str());
-        web_listen(element(), 5);
+        listen(element(), Listen::TextWindow);
         close();
     }
 
@@ -107,7 +107,7 @@ public:
             line->setAttribute("aria-hidden", "true");
             web_set_visible(line->element(), 0);
             m_lines.push_back(line);
-            web_listen(graph->native()->element(), 4);
+            listen(graph->native()->element(), Listen::Graph);
             graph->native()->listener = [this, graph](Event event, int a, int b, int c) {
                 return graphEvent(graph, event, a, b, c);
             };

@@ -14,7 +14,7 @@ class TrackBar : public NativeComponent {
 public:
     TrackBar() : NativeComponent(ElementKind::Slider)
     {
-        web_listen(element(), 2);
+        listen(element(), Listen::TrackBar);
         show(0);
     }
 
@@ -66,9 +66,6 @@ public:
             if (a == 0)
                 return false;
             scroll(position + a);
-            return true;
-        case Event::Slide:
-            scroll(a);
             return true;
         default:
             return false;
