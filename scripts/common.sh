@@ -30,7 +30,8 @@ werror=-DBEWEGUNGEN_WERROR=OFF
 use_emscripten() {
     # emscripten's JavaScript optimiser finds its modules here.
     export NODE_PATH=/usr/share/nodejs
-    emscripten=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+    emscripten=(
+        -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 }
 
 # install_page_driver: the drivers of the browsers that load the page (playwright-core,
