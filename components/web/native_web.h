@@ -3,8 +3,9 @@
 // How the web back end keeps its page elements behind the components of the face. An
 // element lives in the page's table (library_components.js) under a handle; the browser's
 // events come back as small numbers to the component that owns the handle. The page takes
-// the numbers of the enums below and of `Key` from these headers (page_codes.cmake): a new
-// one is written here only.
+// the numbers of the enums below and of `Key` from these headers as it is linked
+// (page_codes.cmake) and copies none: a new key whose browser name is its own (Enter, F2)
+// is one line in keys.h.
 #include "component.h"
 #include "keys.h"
 
