@@ -5,7 +5,7 @@
 // events come back as small numbers to the component that owns the handle. The page takes
 // the numbers of the enums below and of `Key` from these headers as it is linked
 // (page_codes.cmake) and copies none: a new key whose browser name is its own (Enter, F2)
-// is one line in keys.h.
+// is, for the page, one line in keys.h.
 #include "component.h"
 #include "keys.h"
 
