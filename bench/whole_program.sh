@@ -56,22 +56,9 @@ floor=()
 read -r -a wrap <<<"${WRAP:-}"
 attachOut=${ATTACH_OUT:-$PWD}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-xserver=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+# The X session of the real-window tests: Xvfb with openbox, $work, and pids stopped at the end.
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/window/x_session.sh"
+xserver=${pids[0]}
 if [ "${SESSION_BUS:-0}" = 1 ]; then
     # A D-Bus session bus, as every desktop session has one.
     dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus.pid"

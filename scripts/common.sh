@@ -21,6 +21,39 @@ package_packages=(dpkg-dev file binutils "${web_packages[@]}")
 package_test_packages=(lintian man-db xvfb openbox xdotool x11-utils desktop-file-utils
     appstream chromium nodejs)
 
+# The option that makes compiler warnings errors: on in CI (CI set), off elsewhere.
+werror=-DBEWEGUNGEN_WERROR=OFF
+[ -z "${CI:-}" ] || werror=-DBEWEGUNGEN_WERROR=ON
+
+# use_emscripten: what building with emscripten needs, for a tree configured with the
+# options in the array `emscripten`.
+use_emscripten() {
+    # emscripten's JavaScript optimiser finds its modules here.
+    export NODE_PATH=/usr/share/nodejs
+    emscripten=(
+        -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+}
+
+# install_page_driver: the drivers of the browsers that load the page (playwright-core,
+# puppeteer-core) at the versions tests/web/package-lock.json pins, for the browser's tests
+# and benchmarks, into build-web/page-driver (never the sources); installed again only when
+# the lock changes. Sets `page_driver` to its node_modules folder.
+install_page_driver() {
+    # Debian's nodejs comes without npm; other builds of it bring their own.
+    command -v npm >/dev/null || install_missing_packages npm
+    local folder="$top/build-web/page-driver"
+    if ! cmp -s "$top/tests/web/package-lock.json" "$folder/package-lock.json" ||
+        [ ! -d "$folder/node_modules/playwright-core" ] ||
+        [ ! -d "$folder/node_modules/puppeteer-core" ]; then
+        mkdir -p "$folder"
+        cp "$top/tests/web/package.json" "$top/tests/web/package-lock.json" "$folder/"
+        # The browsers are Debian's: neither driver may fetch one of its own.
+        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$folder" \
+            --no-audit --no-fund --ignore-scripts --loglevel=error
+    fi
+    page_driver="$folder/node_modules"
+}
+
 # install_missing_packages [more packages...]
 install_missing_packages() {
     local missing=()

@@ -12,7 +12,7 @@
 //
 //   node bench/web/engines_bench.mjs [options]
 //     --engines LIST   some of chromium,firefox,webkit (all three)
-//     --program FILE   the page of the program (build-web/window/bewegungen.html)
+//     --program FILE   the program's test build (build-web/window/bewegungen_test.html)
 //     --floor FILE     the floor page (bench/web/floor.html)
 //     --variant V      how the floor draws its curves: history or segment (history)
 //     --colds N        fresh browsers per page and engine for browser start and cold paint (3)
@@ -23,7 +23,7 @@
 //     --only LIST      some of: paint,cpu (both)
 //     --json FILE      every number measured, for the record
 //     --modules DIR    where playwright-core and puppeteer-core are installed
-//                      (build-web/web-test/node_modules, as scripts/web_test installs them)
+//                      (build-web/page-driver/node_modules, as scripts/web_test installs them)
 //
 // First complete paint is defined as in web_bench.mjs: the page's hook says ready, every
 // picture is decoded and the fonts are loaded, and the first animation frame that begins
@@ -44,7 +44,7 @@ const top = path.resolve(here, '..', '..');
 function parseOptions(argv) {
     const o = {
         engines: 'chromium,firefox,webkit',
-        program: path.join(top, 'build-web', 'window', 'bewegungen.html'),
+        program: path.join(top, 'build-web', 'window', 'bewegungen_test.html'),
         floor: path.join(here, 'floor.html'),
         variant: 'history',
         colds: 3,
@@ -54,7 +54,7 @@ function parseOptions(argv) {
         accel: 3,
         only: 'paint,cpu',
         json: '',
-        modules: process.env.WEB_TEST_MODULES || path.join(top, 'build-web', 'web-test', 'node_modules'),
+        modules: process.env.WEB_TEST_MODULES || path.join(top, 'build-web', 'page-driver', 'node_modules'),
     };
     for (let i = 0; i < argv.length; ++i) {
         const name = argv[i].replace(/^--/, '');

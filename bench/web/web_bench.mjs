@@ -3,7 +3,7 @@
 // run (all of Chromium's processes) pair by pair, the cost of a tick, and the time keeping.
 //
 //   node bench/web/web_bench.mjs [options]
-//     --program FILE   the page of the program (build-web/window/bewegungen.html)
+//     --program FILE   the program's test build (build-web/window/bewegungen_test.html)
 //     --floor FILE     the floor page (bench/web/floor.html)
 //     --variant V      how the floor draws its curves: history (each tick the whole history,
 //                      as the program does, so that the same rectangles reach the canvases)
@@ -21,7 +21,7 @@
 //                      a fresh page, then in the same page reloaded, whose code the browser
 //                      has compiled already: what compiling during a run costs)
 //     --json FILE      every number measured, for the record
-//     --modules DIR    where playwright-core is installed (build-web/bench-web/node_modules)
+//     --modules DIR    where playwright-core is installed (build-web/page-driver/node_modules)
 //
 // Both pages offer the same hook (window.bewegungen: ready, manualTime, tick, recordTimes,
 // times, ends, slide), so every figure is taken the same way on both. The drift comes from the
@@ -40,7 +40,7 @@ const top = path.resolve(here, '..', '..');
 
 function parseOptions(argv) {
     const o = {
-        program: path.join(top, 'build-web', 'window', 'bewegungen.html'),
+        program: path.join(top, 'build-web', 'window', 'bewegungen_test.html'),
         floor: path.join(here, 'floor.html'),
         variant: 'history',
         pairs: 3,
@@ -52,7 +52,7 @@ function parseOptions(argv) {
         throttled: 1,
         only: 'size,paint,cpu,ticks,drift,throttled',
         json: '',
-        modules: process.env.WEB_BENCH_MODULES || path.join(top, 'build-web', 'bench-web', 'node_modules'),
+        modules: process.env.WEB_BENCH_MODULES || path.join(top, 'build-web', 'page-driver', 'node_modules'),
     };
     for (let i = 0; i < argv.length; ++i) {
         const name = argv[i].replace(/^--/, '');

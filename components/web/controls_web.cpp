@@ -42,7 +42,7 @@ public:
 
 class Button : public NativeComponent {
 public:
-    Button() : NativeComponent(ElementKind::Button) { web_listen(element(), 1); }
+    Button() : NativeComponent(ElementKind::Button) { listen(element(), Listen::Button); }
 
     bool handle(Event event, int, int, int) override
     {

@@ -24,7 +24,7 @@ bool browserOwns(KeyCombination keys)
 
 class Form : public NativeComponent {
 public:
-    Form() : NativeComponent(ElementKind::Page) { web_listen(element(), 3); }
+    Form() : NativeComponent(ElementKind::Page) { listen(element(), Listen::Page); }
 
     bool handle(Event event, int a, int b, int) override
     {

@@ -1,34 +1,26 @@
 // The page's side of the web back end: the elements behind the components, kept in a table
 // by handle, and the browser's events passed on to the program as small numbers
-// (`_web_event`). Handles start at 1; 0 stands for the page itself.
+// (`_web_event`). Handles start at 1; 0 stands for the page itself. The numbers the program
+// and the page pass each other are written by name, webCodes.Event.Click in emscripten's
+// triple braces: the link puts in the number components/web/native_web.h and
+// components/keys.h give it (page_codes.cmake), and stops at a name they do not have.
 mergeInto(LibraryManager.library, {
-  $web__postset: 'web.init();',
+  $web__postset: 'if (typeof document !== "undefined") web.startWasm();',
   $web: {
     elements: [null],
-    // The keys the program names (components/keys.h, in its order), from a key event.
+    // The keys the program names (components/keys.h), from a key event: by the browser's name
+    // of the key where that is the program's own (Home, Tab, F1), else by the names below.
+    keyCodes: {{{ JSON.stringify(webCodes.Key) }}},
+    keyNames: { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down',
+      '+': 'Plus', '=': 'Equal', '-': 'Minus', '0': 'Digit0', c: 'C' },
     keyOf: function (event) {
-      switch (event.key) {
-        case 'ArrowLeft': return 1;
-        case 'ArrowRight': return 2;
-        case 'ArrowUp': return 3;
-        case 'ArrowDown': return 4;
-        case 'Home': return 5;
-        case 'End': return 6;
-        case 'PageUp': return 7;
-        case 'PageDown': return 8;
-        case 'Escape': return 9;
-        case 'Tab': return 10;
-        case '+': return 11;
-        case '=': return 12;
-        case '-': return 13;
-        case 'F1': return 16;
-        case 'F11': return 17;
-      }
-      if (event.code === 'Digit0' || event.code === 'Numpad0' || event.key === '0') return 14;
-      if (event.code === 'KeyC' || event.key === 'c' || event.key === 'C') return 15;
-      if (event.code === 'NumpadAdd') return 11;
-      if (event.code === 'NumpadSubtract') return 13;
-      return 0;
+      var name = web.keyNames.hasOwnProperty(event.key) ? web.keyNames[event.key] : event.key;
+      if (web.keyCodes.hasOwnProperty(name)) return web.keyCodes[name];
+      if (event.code === 'Digit0' || event.code === 'Numpad0') return {{{ webCodes.Key.Digit0 }}};
+      if (event.code === 'KeyC') return {{{ webCodes.Key.C }}};
+      if (event.code === 'NumpadAdd') return {{{ webCodes.Key.Plus }}};
+      if (event.code === 'NumpadSubtract') return {{{ webCodes.Key.Minus }}};
+      return {{{ webCodes.Key.Other }}};
     },
     // The clipboard's writes, one after the other.
     copies: null,
@@ -113,13 +105,13 @@ mergeInto(LibraryManager.library, {
       form.style.height = hold.height + 'px';
     },
     modifiers: function (event) {
-      return (event.ctrlKey || event.metaKey ? 1 : 0) | (event.shiftKey ? 2 : 0)
-        | (event.repeat ? 4 : 0);
+      return (event.ctrlKey || event.metaKey ? {{{ webCodes.Modifier.Control }}} : 0)
+        | (event.shiftKey ? {{{ webCodes.Modifier.Shift }}} : 0)
+        | (event.repeat ? {{{ webCodes.Modifier.Repeat }}} : 0);
     },
     timeout: function (timer) {
       Module['_web_timeout'](timer);
     },
-    // Event numbers, as components/web/native_web.h names them.
     send: function (handle, type, a, b, c) {
       return Module['_web_event'](handle, type, a | 0, b | 0, c | 0);
     },
@@ -203,13 +195,13 @@ mergeInto(LibraryManager.library, {
         var value = web.sliderValueAt(slider, web.logicalY(slider, event) - drag.offset);
         if (slider.range.value === value) return;
         drag.moved = true;
-        web.send(handle, 4, value, 0, 0);
+        web.send(handle, {{{ webCodes.Event.Input }}}, value, 0, 0);
       };
       var end = function () {
         if (!drag) return;
         var moved = drag.moved;
         drag = null;
-        if (moved) web.send(handle, 5, slider.range.value, 0, 0);
+        if (moved) web.send(handle, {{{ webCodes.Event.Change }}}, slider.range.value, 0, 0);
       };
       slider.addEventListener('pointerdown', function (event) {
         if (event.button !== 0 || !slider.range || drag) return;
@@ -251,46 +243,33 @@ mergeInto(LibraryManager.library, {
         return {};
       };
     },
-    init: function () {
-      if (typeof document === 'undefined') return;
-      web.startWasm();
-      var hook = {
-        ready: false,
-        manualTime: function (on) { Module['_web_set_manual_time'](on ? 1 : 0); },
-        tick: function () { Module['_web_tick_timers'](); },
-        times: [],
-        ends: [],
-        recordTimes: function (on) {
-          hook.times = [];
-          hook.ends = [];
-          Module['_web_set_record_times'](on ? 1 : 0);
-        },
-        slide: function (name, position) {
-          var element = document.getElementById(name);
-          if (!element) throw new Error('no control ' + name);
-          web.send(web.elements.indexOf(element), 20, position, 0, 0);
-        },
-      };
-      window['bewegungen'] = hook;
-    },
   },
 
   web_create__deps: ['$web'],
   web_create: function (kind) {
     var element;
     switch (kind) {
-      case 0: element = document.getElementById('form'); break;
-      case 1: element = document.createElement('canvas'); break;
-      case 2: element = document.createElement('span'); break;
-      case 3: element = document.createElement('img'); element.draggable = false; break;
-      case 4: element = document.createElement('button'); element.type = 'button'; break;
-      case 5: element = web.makeSlider(); break;
-      case 6: case 7: element = document.createElement('div'); break;
+      case {{{ webCodes.ElementKind.Page }}}: element = document.getElementById('form'); break;
+      case {{{ webCodes.ElementKind.Canvas }}}: element = document.createElement('canvas'); break;
+      case {{{ webCodes.ElementKind.Text }}}: element = document.createElement('span'); break;
+      case {{{ webCodes.ElementKind.Picture }}}:
+        element = document.createElement('img');
+        element.draggable = false;
+        break;
+      case {{{ webCodes.ElementKind.Button }}}:
+        element = document.createElement('button');
+        element.type = 'button';
+        break;
+      case {{{ webCodes.ElementKind.Slider }}}: element = web.makeSlider(); break;
+      case {{{ webCodes.ElementKind.Box }}}:
+      case {{{ webCodes.ElementKind.Window }}}:
+        element = document.createElement('div');
+        break;
     }
     var form = document.getElementById('form');
-    if (kind !== 0) {
+    if (kind !== {{{ webCodes.ElementKind.Page }}}) {
       element.style.position = 'absolute';
-      (kind === 7 ? document.body : form).appendChild(element);
+      (kind === {{{ webCodes.ElementKind.Window }}} ? document.body : form).appendChild(element);
     }
     web.elements.push(element);
     web.shadows.push(web.shadowOf());
@@ -398,31 +377,33 @@ mergeInto(LibraryManager.library, {
   web_listen: function (handle, what) {
     var element = web.elements[handle];
     switch (what) {
-      case 1: // a button
-        web.listen(element, handle, 'click', 1);
+      case {{{ webCodes.Listen.Button }}}:
+        web.listen(element, handle, 'click', {{{ webCodes.Event.Click }}});
         break;
-      case 2: // a track bar: keys, dragging, the wheel
-        web.listen(element, handle, 'keydown', 2, function (e) {
+      case {{{ webCodes.Listen.TrackBar }}}: // keys, dragging, the wheel
+        web.listen(element, handle, 'keydown', {{{ webCodes.Event.KeyDown }}}, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
-        web.listen(element, handle, 'keyup', 3, function (e) {
+        web.listen(element, handle, 'keyup', {{{ webCodes.Event.KeyUp }}}, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
         web.listenSliderPointer(element, handle);
-        web.listen(element, handle, 'wheel', 6, function (e) {
+        web.listen(element, handle, 'wheel', {{{ webCodes.Event.Wheel }}}, function (e) {
           return [e.deltaY < 0 ? -1 : e.deltaY > 0 ? 1 : 0, 0, 0];
         });
         break;
-      case 3: // the page: shortcuts, and whether it can be seen
-        web.listen(document, handle, 'keydown', 2, function (e) {
+      case {{{ webCodes.Listen.Page }}}: // shortcuts, and whether the page can be seen
+        web.listen(document, handle, 'keydown', {{{ webCodes.Event.KeyDown }}}, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
         document.addEventListener('visibilitychange', function () {
-          web.send(handle, 7, document.hidden ? 0 : 1, 0, 0);
+          web.send(handle, {{{ webCodes.Event.Visibility }}}, document.hidden ? 0 : 1, 0, 0);
         });
-        window.addEventListener('languagechange', function () { web.send(handle, 8, 0, 0, 0); });
+        window.addEventListener('languagechange', function () {
+          web.send(handle, {{{ webCodes.Event.LanguageChange }}}, 0, 0, 0);
+        });
         break;
-      case 4: // a graph: the pointer and, once pinned, the keys
+      case {{{ webCodes.Listen.Graph }}}: // the pointer and, once pinned, the keys
         var at = function (e) {
           var box = element.getBoundingClientRect();
           var scale = box.width > 0 ? element.offsetWidth / box.width : 1;
@@ -436,16 +417,18 @@ mergeInto(LibraryManager.library, {
         element.addEventListener('pointermove', function (event) {
           if (event.pointerType !== 'touch') {
             var args = at(event);
-            web.send(handle, 9, args[0], args[1], args[2]);
+            web.send(handle, {{{ webCodes.Event.PointerMove }}}, args[0], args[1], args[2]);
           } else if (touching === event.pointerId) {
             var held = at(event);
-            if (web.send(handle, 10, held[0], held[1], 0)) event.preventDefault();
+            if (web.send(handle, {{{ webCodes.Event.PointerDown }}}, held[0], held[1], 0))
+              event.preventDefault();
           }
         });
         var pressTaken = false;
         element.addEventListener('pointerdown', function (event) {
           var args = at(event);
-          pressTaken = !!web.send(handle, 10, args[0], args[1], args[2]);
+          pressTaken = !!web.send(handle, {{{ webCodes.Event.PointerDown }}},
+            args[0], args[1], args[2]);
           if (!pressTaken) return;
           event.preventDefault();
           event.stopPropagation();
@@ -464,7 +447,8 @@ mergeInto(LibraryManager.library, {
         element.addEventListener('pointerup', lift);
         element.addEventListener('pointercancel', lift);
         element.addEventListener('pointerleave', function (event) {
-          if (event.pointerType !== 'touch') web.send(handle, 11, 0, 0, 0);
+          if (event.pointerType !== 'touch')
+            web.send(handle, {{{ webCodes.Event.PointerLeave }}}, 0, 0, 0);
         });
         // A tap outside the graphs takes the keyboard from a graph that holds it, and with it
         // the pinned cursor, also where a browser leaves the focus as it is on a tap (on a
@@ -481,15 +465,15 @@ mergeInto(LibraryManager.library, {
             focused.blur();
           }, true);
         }
-        web.listen(element, handle, 'keydown', 2, function (e) {
+        web.listen(element, handle, 'keydown', {{{ webCodes.Event.KeyDown }}}, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
-        web.listen(element, handle, 'blur', 12, function (e) {
+        web.listen(element, handle, 'blur', {{{ webCodes.Event.Blur }}}, function (e) {
           return [Math.max(web.elements.indexOf(e.relatedTarget), 0), 0, 0];
         });
         break;
-      case 5: // a text window: Escape and its close box
-        web.listen(element, handle, 'keydown', 2, function (e) {
+      case {{{ webCodes.Listen.TextWindow }}}: // Escape and its close box
+        web.listen(element, handle, 'keydown', {{{ webCodes.Event.KeyDown }}}, function (e) {
           return [web.keyOf(e), web.modifiers(e), 0];
         });
         break;
@@ -566,12 +550,6 @@ mergeInto(LibraryManager.library, {
     clearTimeout(id);
   },
 
-  // A timer's handler begins (times) or has ended, its drawing brought to the page (ends).
-  web_record_time: function (end) {
-    if (typeof window !== 'undefined' && window['bewegungen'])
-      window['bewegungen'][end ? 'ends' : 'times'].push(performance.now());
-  },
-
   // Once the page's next frame is drawn (or after a short while, should the page be hidden
   // and draw none), the program hears of it.
   web_after_paint: function () {
@@ -585,9 +563,9 @@ mergeInto(LibraryManager.library, {
     setTimeout(tell, 500);
   },
 
+  // The program's window is made and shown. Only a test build of the page (test_hooks.js)
+  // does something here.
   web_ready: function () {
-    if (typeof window !== 'undefined' && window['bewegungen'])
-      window['bewegungen'].ready = true;
   },
 
   // The decimal separator of the browser's language, written into `out` (UTF-8, NUL-ended).
@@ -712,7 +690,9 @@ mergeInto(LibraryManager.library, {
     close.type = 'button';
     close.textContent = '\u00D7';
     close.setAttribute('aria-label', 'Schlie\u00DFen');
-    close.addEventListener('click', function () { web.send(handle, 13, 0, 0, 0); });
+    close.addEventListener('click', function () {
+      web.send(handle, {{{ webCodes.Event.CloseBox }}}, 0, 0, 0);
+    });
     head.appendChild(close);
     box.appendChild(head);
     var grid = document.createElement('table');

@@ -2,7 +2,10 @@
 
 // How the web back end keeps its page elements behind the components of the face. An
 // element lives in the page's table (library_components.js) under a handle; the browser's
-// events come back as small numbers to the component that owns the handle.
+// events come back as small numbers to the component that owns the handle. The page takes
+// the numbers of the enums below and of `Key` from these headers as it is linked
+// (page_codes.cmake) and copies none: a new key whose browser name is its own (Enter, F2)
+// is, for the page, one line in keys.h.
 #include "component.h"
 #include "keys.h"
 
@@ -32,7 +35,20 @@ enum class Event {
     PointerLeave = 11,
     Blur = 12,
     CloseBox = 13,
-    Slide = 20,
+};
+
+/// Which of the browser's events an element passes on (web_listen).
+enum class Listen {
+    /// A button: Click.
+    Button = 1,
+    /// The thrust slider: KeyDown, KeyUp, Input, Change, Wheel.
+    TrackBar,
+    /// The page: KeyDown, Visibility, LanguageChange.
+    Page,
+    /// A graph: PointerMove, PointerDown, PointerLeave, KeyDown, Blur.
+    Graph,
+    /// A text window: KeyDown, CloseBox.
+    TextWindow,
 };
 
 /// A key event's modifiers, as the page passes them on.
@@ -138,7 +154,6 @@ void web_put_pixels(int handle, const void *rgba, int canvasWidth, int canvasHei
 double web_now();
 int web_set_timeout(double milliseconds, void *timer);
 void web_clear_timeout(int id);
-void web_record_time(int end);
 void web_ready();
 void web_after_paint();
 void web_decimal_separator(char *out, int size);
@@ -152,3 +167,13 @@ void web_copy_text(const char *text);
 void web_copy_picture(const void *rgba, int width, int height);
 void web_text_window_fill(int handle, const char *json);
 }
+
+namespace web {
+
+/// Has the page pass on the element's events of `what`.
+inline void listen(int element, Listen what)
+{
+    web_listen(element, static_cast<int>(what));
+}
+
+} // namespace web

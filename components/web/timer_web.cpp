@@ -1,6 +1,7 @@
 // The timer's port over the browser's setTimeout and clock.
 #include "form.h"
 #include "native_web.h"
+#include "test_hooks_web.h"
 #include "timer.h"
 
 #include <emscripten/emscripten.h>
@@ -17,7 +18,7 @@ class Timer;
 namespace {
 
 bool manualTime = false;
-bool recordTimes = false;
+void (*watch)(bool end) = nullptr;
 bool held = false;
 
 std::vector<Timer *> &timers()
@@ -68,13 +69,13 @@ public:
 
     void signal()
     {
-        if (recordTimes)
-            web_record_time(0);
+        if (watch)
+            watch(false);
         if (m_face.OnTimer)
             m_face.OnTimer();
         afterEvent();
-        if (recordTimes)
-            web_record_time(1);
+        if (watch)
+            watch(true);
     }
 
     TTimer &face() const { return m_face; }
@@ -93,6 +94,32 @@ void holdTimers(bool hold)
 
 } // namespace web
 
+namespace web::testing {
+
+void setManualTime(bool on)
+{
+    manualTime = on;
+    for (Timer *timer : timers())
+        timer->face().grid().restart();
+}
+
+void tickTimers()
+{
+    // A copy: a handler may make or delete timers.
+    const std::vector<Timer *> all = timers();
+    for (Timer *timer : all) {
+        if (timer->face().enabled() && timer->face().interval() > 0)
+            timer->signal();
+    }
+}
+
+void watchTimers(void (*watcher)(bool end))
+{
+    watch = watcher;
+}
+
+} // namespace web::testing
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void web_timeout(void *timer)
@@ -101,28 +128,6 @@ EMSCRIPTEN_KEEPALIVE void web_timeout(void *timer)
     // A timer gone since its shot was armed has cleared it; this is only a safety net.
     if (std::find(all.begin(), all.end(), timer) != all.end())
         static_cast<web::Timer *>(timer)->fired();
-}
-
-EMSCRIPTEN_KEEPALIVE void web_set_manual_time(int on)
-{
-    web::manualTime = on != 0;
-    for (web::Timer *timer : web::timers())
-        timer->face().grid().restart();
-}
-
-EMSCRIPTEN_KEEPALIVE void web_tick_timers()
-{
-    // A copy: a handler may make or delete timers.
-    const std::vector<web::Timer *> all = web::timers();
-    for (web::Timer *timer : all) {
-        if (timer->face().enabled() && timer->face().interval() > 0)
-            timer->signal();
-    }
-}
-
-EMSCRIPTEN_KEEPALIVE void web_set_record_times(int on)
-{
-    web::recordTimes = on != 0;
 }
 
 } // extern "C"

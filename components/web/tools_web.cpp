@@ -53,7 +53,7 @@ public:
         }
         text += "]}";
         web_text_window_fill(element(), text.c_str());
-        web_listen(element(), 5);
+        listen(element(), Listen::TextWindow);
         close();
     }
 
@@ -111,7 +111,7 @@ public:
             web_set_visible(line->element(), 0);
             m_lines.push_back(line);
             NativeComponent *canvas = m_graphs[i]->native();
-            web_listen(canvas->element(), 4);
+            listen(canvas->element(), Listen::Graph);
             canvas->listener = [this, i](Event event, int a, int b, int c) {
                 return graphEvent(i, event, a, b, c);
             };

@@ -11,7 +11,7 @@ class TrackBar : public NativeComponent, public TrackBarPort {
 public:
     explicit TrackBar(const TTrackBar &face) : NativeComponent(ElementKind::Slider), m_face(face)
     {
-        web_listen(element(), 2);
+        listen(element(), Listen::TrackBar);
         // The face is still being made: it shows its value once it is (showValue).
         web_set_range(element(), trackBarRules::minimum, trackBarRules::maximum, 0, 0);
     }
@@ -63,9 +63,6 @@ public:
             if (a == 0)
                 return false;
             scroll(m_position + a);
-            return true;
-        case Event::Slide:
-            scroll(a);
             return true;
         default:
             return false;

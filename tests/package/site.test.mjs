@@ -2,6 +2,8 @@
 // from 127.0.0.1, it is installable as an app, and after the first visit it opens and runs a
 // lesson with the network switched off; a version published later is taken on the next
 // start and is then kept offline in its turn. The single file is the page it always was.
+// Both are the page that is shipped: they carry none of the tests' hooks, and a lesson is
+// played in them as a user plays it, by keyboard and mouse on the browser's own clock.
 //
 // Environment (scripts/package_test sets it):
 //   SITE_DIR          the site, build-web/site
@@ -18,6 +20,8 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+import { hooksIn } from '../web/test_hooks.mjs';
 
 function required(name) {
     const value = process.env[name];
@@ -85,6 +89,12 @@ after(async () => {
     rmSync(profile, { recursive: true, force: true });
 });
 
+/// Waits for the program's window: its controls and graphs made, the first picture drawn.
+async function windowShown(page) {
+    await page.waitForFunction(() => document.querySelectorAll('#form canvas').length === 3
+        && document.getElementById('B_Start') !== null, null, { timeout: 20000 });
+}
+
 /// A new tab of the browser that opens `url`, with the network off when `offline`; waits for
 /// the program's window. Returns { page, cdp, errors }.
 async function open(url, { offline = false } = {}) {
@@ -96,21 +106,32 @@ async function open(url, { offline = false } = {}) {
     await cdp.send('Network.emulateNetworkConditions',
         { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await page.goto(url);
-    await page.waitForFunction(() => window.bewegungen && window.bewegungen.ready === true,
-        null, { timeout: 20000 });
+    await windowShown(page);
     return { page, cdp, errors };
 }
 
-/// A short lesson, played as a user with the test's clock: thrust up to 3 m/s², "Start",
-/// 30 ticks, "Stop". The readouts after it.
+/// A short lesson, played as a user: thrust up three positions by keyboard (3 m/s²),
+/// "Start", "Stop" once the clock shows 0,5 s or more. What it shows then: the acceleration
+/// and whether the car moved (the time it stopped at is the browser's to choose).
 async function lesson(page) {
-    await page.evaluate(() => window.bewegungen.manualTime(true));
-    await page.evaluate(() => window.bewegungen.slide('Speed', -3));
+    await page.focus('#Speed');
+    for (let k = 0; k < 3; ++k)
+        await page.keyboard.press('ArrowUp');
     await page.click('#B_Start');
-    await page.evaluate(() => { for (let k = 0; k < 30; ++k) window.bewegungen.tick(); });
+    // "t = 0,5 s"
+    await page.waitForFunction(() => Number(document.getElementById('L_Zeit').textContent
+        .split('=')[1].replace(/[^0-9,]/g, '').replace(',', '.')) >= 0.5, null, { timeout: 20000 });
     await page.click('#B_Stop');
-    return page.evaluate(() => ['L_Zeit', 'L_Beschleunigung', 'L_Geschwindigkeit', 'L_Ort']
-        .map(id => document.getElementById(id).textContent));
+    const [time, acceleration, velocity, place] = await page.evaluate(() =>
+        ['L_Zeit', 'L_Beschleunigung', 'L_Geschwindigkeit', 'L_Ort']
+            .map(id => document.getElementById(id).textContent));
+    return { acceleration, moved: /[1-9]/.test(velocity) && /[1-9]/.test(place), time };
+}
+
+/// The lesson as the single file shows it: what the site must show too.
+function sameLesson(shown, reference) {
+    assert.equal(shown.acceleration, reference.acceleration);
+    assert.ok(shown.moved, `the car moves (stopped at ${shown.time})`);
 }
 
 /// What the service worker keeps, once one controls the page: the names of its caches.
@@ -140,6 +161,12 @@ test('the site is the single file plus the manifest link and the worker registra
     assert.equal(index.replace(head, '').replace(body, ''), single, 'nothing else differs');
     assert.deepEqual(readdirSync(siteDir).sort(),
         ['icons', 'index.html', 'manifest.webmanifest', 'service-worker.js']);
+});
+
+test('neither the single file nor the site carries a test hook', () => {
+    assert.deepEqual(hooksIn(single), [], singlePage);
+    for (const file of ['index.html', 'service-worker.js', 'manifest.webmanifest'])
+        assert.deepEqual(hooksIn(readFileSync(join(siteDir, file), 'utf8')), [], file);
 });
 
 test('the manifest: German names, standalone, the window\'s colours, the program\'s icons', () => {
@@ -185,18 +212,20 @@ test('after the first visit it opens and runs a lesson with the network off', as
     // The same lesson in the single file from file://: what the offline site must show.
     const file = await open(pathToFileURL(singlePage).href);
     reference = await lesson(file.page);
+    assert.equal(await file.page.evaluate(() => typeof window.bewegungen), 'undefined');
     await file.page.close();
-    assert.match(reference[2], /= [1-9]/, `the car moves: ${reference}`);
+    assert.ok(reference.moved, `the car moves (stopped at ${reference.time})`);
+    assert.equal(reference.acceleration, 'a(t) = 3 m/s²');
 
     server.down = true;
     try {
         const { page, errors } = await open(origin, { offline: true });
-        assert.deepEqual(await lesson(page), reference);
+        sameLesson(await lesson(page), reference);
         assert.deepEqual(errors, []);
         // Opened again at index.html and with a query, still offline.
         await page.goto(`${origin}index.html?from=home-screen`);
-        await page.waitForFunction(() => window.bewegungen?.ready === true);
-        assert.deepEqual(await lesson(page), reference);
+        await windowShown(page);
+        sameLesson(await lesson(page), reference);
         await page.close();
     } finally {
         server.down = false;
@@ -244,7 +273,7 @@ test('a version published later is taken on the next start and kept offline', as
     try {
         const offline = await open(origin, { offline: true });
         assert.ok((await offline.page.content()).includes('published again'), 'kept offline');
-        assert.deepEqual(await lesson(offline.page), reference);
+        sameLesson(await lesson(offline.page), reference);
         assert.deepEqual(offline.errors, []);
         await offline.page.close();
     } finally {

@@ -5,8 +5,8 @@
 // files. Prints GoogleTest's output and exits with the suites' status.
 //
 //   node run.mjs PAGE ASSETS [--gtest_filter=...]
-// run in the directory whose node_modules holds playwright-core (npm install --prefix DIR
-// with this directory's package.json: never in the source tree).
+// run in the directory whose node_modules holds playwright-core (scripts/web_contract_test
+// installs tests/web/package.json there, under build-web: never in the source tree).
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
