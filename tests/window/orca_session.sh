@@ -24,9 +24,31 @@ start_orca() {
     heard "Screen reader on" || { fail "Orca did not start: $(tail -n 5 "$log")"; exit 1; }
 }
 
-# Everything Orca has said, one utterance a line; its echo of the keys typed left out.
+# Everything Orca has said, one utterance a line (the lines of a longer one joined by spaces;
+# script(1) ends each line with a carriage return);
+# its echo of the keys typed ("'space ' {") and its reading of a whole page on load (no "{")
+# left out.
 spoken() {
-    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*/\1/p" "$log"
+    awk -v q="'" '
+        {
+            sub(/\r$/, "")
+            if (!open) {
+                at = index($0, " - SPEECH OUTPUT: " q)
+                if (!at) next
+                text = substr($0, at + 19)
+                open = 1
+            } else {
+                line = $0
+                sub(/^ +/, "", line)
+                text = text " " line
+            }
+            if (match(text, q "[{]")) {
+                print substr(text, 1, RSTART - 1)
+                open = 0
+            } else if (text ~ q " [{]" || text ~ q "$") {
+                open = 0
+            }
+        }' "$log"
 }
 mark() { mark=$(spoken | wc -l); }
 since() { spoken | tail -n +$((mark + 1)); }
