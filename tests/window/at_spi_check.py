@@ -11,7 +11,8 @@ import sys
 import pyatspi
 from gi.repository import Gio, GLib
 
-from at_spi_common import ACCESSIBLE, PROPERTIES, Bus, descendants, find_application, one, pump, showing
+from at_spi_common import (ACCESSIBLE, PROPERTIES, Bus, descendants, find_application, one, pump, pump_until,
+                           showing)
 
 failures = []
 
@@ -257,12 +258,14 @@ def main():
 
     # Keys from the keyboard (through the X server), as a blind student moves the slider.
     slider.queryComponent().grabFocus()
-    pump(0.5)
+    pump_until(lambda: slider.getState().contains(pyatspi.STATE_FOCUSED), 20)
     check(slider.getState().contains(pyatspi.STATE_FOCUSED), "the slider has the focus")
     for keysym, spoken in [(UP, "Schubkraftregler, 4 m/s²"), (UP, "Schubkraftregler, 5 m/s²"),
                            (DOWN, "Schubkraftregler, 4 m/s²")]:
         announced.clear()
         pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+        # Waits (up to 20 s, for a busy machine) for the announcement, then lets any repeat come.
+        pump_until(lambda: any(role == "slider" for role, _ in announced), 20)
         pump(0.5)
         check(slider.name == spoken and slider.queryValue().currentValue == float(spoken.split()[1]),
               "after a key the slider reads %r: %r, %g" % (spoken, slider.name, slider.queryValue().currentValue))
