@@ -7,10 +7,12 @@ prints the tree it read.
 """
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import Gio, GLib
+
+from at_spi_common import (ACCESSIBLE, PROPERTIES, Bus, descendants, find_application, one, pump, pump_until,
+                           showing)
 
 failures = []
 
@@ -19,39 +21,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print("FAIL:", what)
-
-
-def pump(seconds):
-    """Lets AT-SPI events arrive for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def find_application(name, timeout=15):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == name:
-                return application
-        time.sleep(0.2)
-    return None
-
-
-def descendants(accessible):
-    for index in range(accessible.childCount):
-        child = accessible.getChildAtIndex(index)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def showing(accessible):
-    return accessible.getState().contains(pyatspi.STATE_SHOWING)
 
 
 def describe(accessible, depth=0):
@@ -71,17 +40,6 @@ def describe(accessible, depth=0):
             describe(child, depth + 1)
 
 
-def one(application, role, name=None, prefix=None):
-    for accessible in descendants(application):
-        if accessible.getRoleName() != role:
-            continue
-        if name is not None and accessible.name == name:
-            return accessible
-        if prefix is not None and accessible.name.startswith(prefix):
-            return accessible
-    return None
-
-
 def press(button):
     action = button.queryAction()
     action.doAction(0)
@@ -95,49 +53,6 @@ KP_ADD = 0xffab
 TAB = 0xff09
 ZERO = 0x30
 CONTROL = 37
-
-ACCESSIBLE = "org.a11y.atspi.Accessible"
-PROPERTIES = "org.freedesktop.DBus.Properties"
-
-
-class Bus:
-    """Plain D-Bus calls on the accessibility bus, as readers built on other libraries send them."""
-
-    def __init__(self):
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-                 | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
-        self.connection = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-    def call(self, name, path, interface, method, arguments=None):
-        """The reply's values, or the D-Bus error as a GLib.Error."""
-        try:
-            return self.connection.call_sync(name, path, interface, method, arguments, None,
-                                             Gio.DBusCallFlags.NONE, 5000, None).unpack()
-        except GLib.Error as error:
-            return error
-
-    def program(self, program_name):
-        """The bus name of the application named program_name, from the registry."""
-        for name, path in self.call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", ACCESSIBLE,
-                                    "GetChildren")[0]:
-            reply = self.call(name, path, PROPERTIES, "Get", GLib.Variant("(ss)", (ACCESSIBLE, "Name")))
-            if not isinstance(reply, GLib.Error) and reply[0] == program_name:
-                return name
-        return None
-
-    def tree(self, name, path="/org/a11y/atspi/accessible/root"):
-        """Every object path of the application's tree, depth first."""
-        yield path
-        reply = self.call(name, path, ACCESSIBLE, "GetChildren")
-        if isinstance(reply, GLib.Error):
-            return
-        for child_name, child_path in reply[0]:
-            if child_name == name:
-                yield from self.tree(name, child_path)
-
 
 def get_all_on_every_object(bus, name):
     """GetAll on every interface of every object: each answers (a dictionary that agrees
@@ -343,12 +258,14 @@ def main():
 
     # Keys from the keyboard (through the X server), as a blind student moves the slider.
     slider.queryComponent().grabFocus()
-    pump(0.5)
+    pump_until(lambda: slider.getState().contains(pyatspi.STATE_FOCUSED), 20)
     check(slider.getState().contains(pyatspi.STATE_FOCUSED), "the slider has the focus")
     for keysym, spoken in [(UP, "Schubkraftregler, 4 m/s²"), (UP, "Schubkraftregler, 5 m/s²"),
                            (DOWN, "Schubkraftregler, 4 m/s²")]:
         announced.clear()
         pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+        # Waits (up to 20 s, for a busy machine) for the announcement, then lets any repeat come.
+        pump_until(lambda: any(role == "slider" for role, _ in announced), 20)
         pump(0.5)
         check(slider.name == spoken and slider.queryValue().currentValue == float(spoken.split()[1]),
               "after a key the slider reads %r: %r, %g" % (spoken, slider.name, slider.queryValue().currentValue))

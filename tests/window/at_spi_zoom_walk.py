@@ -8,49 +8,27 @@ a D-Bus error; the program must answer every call and live on.
 """
 import os
 import sys
-import time
 
-from gi.repository import Gio, GLib
+from gi.repository import GLib
 
-ACCESSIBLE = "org.a11y.atspi.Accessible"
-PROPERTIES = "org.freedesktop.DBus.Properties"
-ROOT = "/org/a11y/atspi/accessible/root"
+from at_spi_common import ACCESSIBLE, PROPERTIES, ROOT, Bus
 
 
-class Bus:
+class WalkingBus(Bus):
+    """Calls whose D-Bus errors are counted, for a program that must answer every call."""
+
     def __init__(self):
-        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                    GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-                 | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
-        self.connection = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+        super().__init__(timeout_ms=20000)
         self.errors = 0
 
-    def call(self, name, path, interface, method, arguments=None, timeout=20000):
+    def call(self, name, path, interface, method, arguments=None):
         """The reply's values, or None after a D-Bus error; raises if the program is gone."""
-        try:
-            return self.connection.call_sync(name, path, interface, method, arguments, None,
-                                             Gio.DBusCallFlags.NONE, timeout, None).unpack()
-        except GLib.Error as error:
-            if "ServiceUnknown" in error.message or "NoReply" in error.message \
-                    or "Timeout" in error.message or "timed out" in error.message:
-                raise RuntimeError("%s.%s on %s: %s" % (interface, method, path, error.message))
-            self.errors += 1
-            return None
-
-    def program(self, program_name, timeout=30):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            children = self.call("org.a11y.atspi.Registry", ROOT, ACCESSIBLE, "GetChildren") or [[]]
-            for name, path in children[0]:
-                try:
-                    reply = self.call(name, path, PROPERTIES, "Get", GLib.Variant("(ss)", (ACCESSIBLE, "Name")))
-                except RuntimeError:
-                    continue
-                if reply is not None and reply[0] == program_name:
-                    return name
-            time.sleep(0.2)
+        reply = super().call(name, path, interface, method, arguments)
+        if not isinstance(reply, GLib.Error):
+            return reply
+        if any(gone in reply.message for gone in ("ServiceUnknown", "NoReply", "Timeout", "timed out")):
+            raise RuntimeError("%s.%s on %s: %s" % (interface, method, path, reply.message))
+        self.errors += 1
         return None
 
 
@@ -87,7 +65,7 @@ def walk(bus, name, path, seen):
 
 def main():
     stop_file = sys.argv[1]
-    bus = Bus()
+    bus = WalkingBus()
     name = bus.program("bewegungen")
     if name is None:
         print("FAIL: the program is not on the accessibility bus")

@@ -8,15 +8,7 @@ program="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 switches="${SWITCHES:-150}"
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BEWEGUNGEN_IN_SESSION:-}" ]; then
-    export BEWEGUNGEN_IN_SESSION=1
-    exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
-fi
-
-source "$here/x_session.sh"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+source "$here/at_spi_session.sh"
 fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && head -n 60 "$work/stderr"; exit 1; }
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" &

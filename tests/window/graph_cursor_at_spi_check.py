@@ -7,10 +7,10 @@ argument.
 """
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from at_spi_common import find_application, one, pump, pump_until, showing
 
 failures = []
 window = sys.argv[1]
@@ -20,57 +20,6 @@ def check(condition, what):
     print("ok:  " if condition else "FAIL:", what)
     if not condition:
         failures.append(what)
-
-
-def pump(seconds):
-    """Lets AT-SPI events arrive for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def pump_until(done, limit=5.0):
-    """Lets AT-SPI events arrive until done() holds or `limit` seconds have passed (a bound
-    for a loaded machine, not a claim about speed)."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + limit
-    while not done() and time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def find_application(name, timeout=15):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == name:
-                return application
-        time.sleep(0.2)
-    return None
-
-
-def descendants(accessible):
-    for index in range(accessible.childCount):
-        child = accessible.getChildAtIndex(index)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def one(application, role, name):
-    for accessible in descendants(application):
-        if accessible.getRoleName() == role and accessible.name == name:
-            return accessible
-    return None
-
-
-def showing(accessible):
-    return accessible.getState().contains(pyatspi.STATE_SHOWING)
 
 
 def xdotool(*arguments):

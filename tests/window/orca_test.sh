@@ -8,78 +8,15 @@ set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${BEWEGUNGEN_IN_SESSION:-}" ]; then
-    export BEWEGUNGEN_IN_SESSION=1
-    exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)
-fi
-
-source "$here/x_session.sh"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-# Orca with its settings as installed, kept in the scratch folder.
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-log="$work/orca.log"
-touch "$log"
+source "$here/at_spi_session.sh"
+source "$here/orca_session.sh"
 
 LC_ALL=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" &
 app=$!
 pids+=($app)
 window=$(find_window "Simulation von Bewegungen")
 [ -n "$window" ] || { echo "FAIL: no window"; exit 1; }
-# Orca refuses to start while another Orca of the same user runs (another test's): its turn
-# comes when that one has ended.
-for _ in $(seq 240); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.5; done
-# Orca writes its log through a buffer, unless the log is a terminal: a terminal it gets, from
-# script(1), which copies it to the file as it comes.
-script -qfc "orca --debug-file=/dev/stdout" "$log" >/dev/null 2>&1 &
-pids+=($!)
-
-# Everything Orca has said, one utterance a line; its echo of the keys typed left out.
-spoken() {
-    sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*/\1/p" "$log"
-}
-mark() { mark=$(spoken | wc -l); }
-since() { spoken | tail -n +$((mark + 1)); }
-# heard PATTERN: waits up to 60 s for an utterance since the mark that matches PATTERN.
-heard() {
-    local end=$((SECONDS + 60))
-    while [ $SECONDS -lt $end ]; do
-        since | grep -q -- "$1" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-# quiet: waits until Orca has said nothing new for 2 s (at most 60 s).
-quiet() {
-    local count=-1 end=$((SECONDS + 60))
-    while [ $SECONDS -lt $end ] && [ "$(spoken | wc -l)" != "$count" ]; do
-        count=$(spoken | wc -l)
-        sleep 2
-    done
-}
-# says WHAT KEYS...: the keys, then WHAT (a pattern) heard, then quiet, to hear whatever else
-# comes of them; prints what was said.
-says() {
-    local what="$1"
-    shift
-    mark
-    xdotool key --delay 200 "$@"
-    heard "$what" || fail "after $*: no '$what' from Orca; it said: $(since | tr '\n' '|')"
-    quiet
-    echo "$* -> $(since | tr '\n' '|')"
-}
-# once WHAT: since the mark, Orca said exactly one thing, and that is WHAT (a whole line).
-once() {
-    [ "$(since)" = "$1" ] || fail "expected only '$1', Orca said: $(since | tr '\n' '|')"
-}
-
-mark=0
-heard "Screen reader on" || { fail "Orca did not start: $(tail -n 5 "$log")"; exit 1; }
+start_orca
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 heard "Start push button" || fail "the window's focus not read: $(since | tr '\n' '|')"
 quiet
@@ -94,9 +31,53 @@ done
 says "Schubkraftregler, 2 m/s²" Down
 once "Schubkraftregler, 2 m/s²"
 
+# A run at 2 m/s² from "Start": while it runs, with the readouts changing ten times a second,
+# Orca says nothing.
+says "Start push button" shift+Tab
+xdotool key space
+quiet
+says "Stop push button" Tab Tab
+silent_for 3 "during the run"
+# Space on the focused "Stop": its new caption is heard, and nothing else.
+says "Clear" space
+once "Clear"
+
+# The run's table as Ctrl+C copies it (t, s, v, a a row; row k is sample k): the values each
+# move of a pinned cursor must be heard with, in the readouts' forms.
+xdotool key ctrl+c
+table=()
+for _ in $(seq 100); do
+    mapfile -t table < <(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+    [ "${#table[@]}" -gt 40 ] && break
+    sleep 0.2
+done
+values() {
+    local t s v a
+    IFS=$'\t' read -r t s v a <<<"${table[$1]}"
+    echo "t = $t s; s(t) = $s m; v(t) = $v m/s; a(t) = $a m/s²"
+}
+last=$((${#table[@]} - 1))
+if [ "$last" -lt 40 ]; then
+    fail "the run's table has ${#table[@]} rows"
+else
+    # A click at column 20 of the velocity graph (at 8, 240 in the window) pins the cursor
+    # there and gives the graph the keyboard; each key then moves it, heard once with its values.
+    mark
+    xdotool mousemove --window "$window" 28 300 sleep 0.5 click 1
+    heard "$(values 20)" || fail "the pinning click: no '$(values 20)'; Orca said: $(since | tr '\n' '|')"
+    quiet
+    echo "click -> $(since | tr '\n' '|')"
+    for step in "Right 21" "Right 22" "Left 21" "End $last" "Home 1"; do
+        read -r key sample <<<"$step"
+        says "$(values "$sample")" "$key"
+        once "$(values "$sample")"
+    done
+    xdotool key Escape
+    quiet
+fi
+
 # Orca handled every event: no name change it failed on.
-grep -a -q "bad content sent to speak\|ERROR: Could not process" "$log" &&
-    fail "Orca failed on an event: $(grep -a -m 1 "bad content sent to speak\|ERROR: Could not process" "$log")"
+! orca_failed >/dev/null || fail "Orca failed on an event: $(orca_failed)"
 
 kill "$app" 2>/dev/null || true
 if [ "$failures" -gt 0 ]; then

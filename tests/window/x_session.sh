@@ -16,11 +16,18 @@ export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
+# The window manager is there once it has put its mark on the root window (up to 30 s): a
+# window mapped before would go unmanaged, without focus.
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 
-# find_window TITLE: the id of the visible window titled TITLE, after up to 5 s; empty if none.
+# find_window TITLE: the id of the visible window titled TITLE, once there (up to 30 s: a busy
+# machine may take its time to start a program); empty if none.
 find_window() {
     local id=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
         [ -n "$id" ] && break
         sleep 0.05

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# What Orca (Debian's orca) says of the browser edition in Debian's firefox-esr: the page
+# PAGE in a kiosk window (the page at the screen's top left) under Xvfb with openbox, in a
+# D-Bus session of its own with the accessibility bus, the keys and the mouse through the
+# X server, Orca's speech from its debug log (tests/window/orca_session.sh). Each step waits
+# for what it expects with a generous deadline.
+# Only the page as it opens is played here: while a motion runs, Firefox sends Orca so many
+# events (ten new readouts a second) that on a busy machine Orca falls minutes behind the
+# keys, and what follows a run (the caption "Clear", the graph cursor) was measured by hand
+# (README, accessibility).
+set -euo pipefail
+page="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+source "$here/../window/at_spi_session.sh"
+source "$here/../window/orca_session.sh"
+
+# A profile of its own: no first-run pages, the page in German.
+profile="$work/firefox"
+mkdir -p "$profile"
+cat >"$profile/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.policy.firstRunURL", "");
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("intl.accept_languages", "de-DE, de");
+PREFS
+
+start_orca
+mark
+LC_ALL=de_DE.UTF-8 GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --profile "$profile" --kiosk \
+    "file://$page" >"$work/firefox.log" 2>&1 &
+pids+=($!)
+heard "Simulation von Bewegungen" || { fail "no window: $(since | tr '\n' '|')"; exit 1; }
+# The page is there once its slider is in Firefox's accessible tree (up to 180 s).
+/usr/bin/python3 - "$here/../window" <<'CHECK' || { fail "the page's slider never came"; exit 1; }
+import sys
+import time
+
+sys.path.insert(0, sys.argv[1])
+from at_spi_common import find_application, one
+
+end = time.monotonic() + 180
+while time.monotonic() < end:
+    firefox = find_application("Firefox", 5)
+    if firefox is not None and one(firefox, "slider", "Schubkraftregler") is not None:
+        sys.exit(0)
+    time.sleep(1)
+sys.exit(1)
+CHECK
+quiet
+echo "load -> $(since | tr '\n' '|')"
+
+# Tab to the slider: its name, role, value with unit, description.
+says "Schubkraftregler .*slider 0 m/s²" Tab
+# Each move by a key: the value text with its unit, once; the acceleration readout, a live
+# region between runs, follows it.
+for value in 1 2 3; do
+    says "^$value m/s²\$" Up
+    [ "$(since | grep -c "^$value m/s²\$")" = 1 ] ||
+        fail "'$value m/s²' not said once: $(since | tr '\n' '|')"
+done
+
+# Nothing of the page that Orca could not speak (Orca's failures on Firefox's own events of
+# loading a document, "object:state-changed:busy", are not the page's).
+! grep -a -m 1 "bad content sent to speak" "$log" || fail "Orca could not speak what the page sent"
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "Orca read the page in Firefox"
