@@ -64,14 +64,14 @@ BENCHMARK(WorstTick)->Unit(benchmark::kMicrosecond);
 
 // Every point the graphs map in a whole run: at tick k the three curves map samples 1 … k,
 // some 377 000 points (754 000 roundings) in all, the scales as they stand at the end.
-template <PixelPoint (*map)(double, double)>
+template<PixelPoint (*map)(double, double)>
 void MapWholeRun(benchmark::State &bench)
 {
     Graphs graphs(501);
     graphs.display.DrawAxes(); // sets the mapping
     const MotionState &state = *graphs.state;
-    const std::pair<const SampleHistory *, double> curves[]
-        = { { &state.sHist, state.sMax }, { &state.vHist, state.vMax }, { &state.aHist, state.aMax } };
+    const std::pair<const SampleHistory *, double> curves[] = { { &state.sHist, state.sMax },
+        { &state.vHist, state.vMax }, { &state.aHist, state.aMax } };
     std::vector<double> x, y[3];
     for (int i = 1; i <= state.n; ++i) {
         x.push_back(state.xHist[i]);
@@ -97,7 +97,9 @@ void MapWholeRun(benchmark::State &bench)
 }
 BENCHMARK(MapWholeRun<WorldToPixel>)->Name("MapWholeRun")->Unit(benchmark::kMillisecond);
 // The same with Extended in integers, as on processors without the x87 unit.
-BENCHMARK(MapWholeRun<WorldToPixelByExtended>)->Name("MapWholeRun/integers")->Unit(benchmark::kMillisecond);
+BENCHMARK(MapWholeRun<WorldToPixelByExtended>)
+    ->Name("MapWholeRun/integers")
+    ->Unit(benchmark::kMillisecond);
 #if BEWEGUNGEN_BENCH_X87
 BENCHMARK(MapWholeRun<x87::WorldToPixel>)->Name("MapWholeRun/x87")->Unit(benchmark::kMillisecond);
 #endif

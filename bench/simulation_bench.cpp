@@ -10,7 +10,7 @@
 
 namespace {
 
-template <void (*advance)(MotionState &, MotionDisplay &)>
+template<void (*advance)(MotionState &, MotionDisplay &)>
 void WholeRun(benchmark::State &bench)
 {
     auto state = std::make_unique<MotionState>();

@@ -3,9 +3,9 @@
 // clock when its timer event arrives; tick k should come (k - 1) × 100 ms after tick 1.
 // Each repetition takes 50 s of wall-clock time.
 #include "form1.h"
+#include "plot_mapping.h"
 #include "qt_widgets.h"
 #include "teacher_tools.h"
-#include "plot_mapping.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -7,9 +7,9 @@
 // area the window gets inside openbox's frame, where the automatic scroll bars come and go
 // while the scenery sticks out of the window.
 #include "form1.h"
+#include "plot_mapping.h"
 #include "qt_widgets.h"
 #include "teacher_tools.h"
-#include "plot_mapping.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -90,7 +90,8 @@ struct Window {
 
     std::array<qt::TImage *, 6> scenery() const
     {
-        return { widget(form->Baum1), widget(form->Baake1), widget(form->Baum2), widget(form->Baum3), widget(form->Baum4), widget(form->Baum5) };
+        return { widget(form->Baum1), widget(form->Baake1), widget(form->Baum2),
+            widget(form->Baum3), widget(form->Baum4), widget(form->Baum5) };
     }
 
     std::unique_ptr<TForm1> form;

@@ -27,16 +27,31 @@ public:
     constexpr double stored() const { return static_cast<double>(m_value); }
     constexpr long double value() const { return m_value; }
 
-    friend constexpr Extended operator+(Extended a, Extended b) { return Extended(a.m_value + b.m_value); }
-    friend constexpr Extended operator-(Extended a, Extended b) { return Extended(a.m_value - b.m_value); }
-    friend constexpr Extended operator*(Extended a, Extended b) { return Extended(a.m_value * b.m_value); }
+    friend constexpr Extended operator+(Extended a, Extended b)
+    {
+        return Extended(a.m_value + b.m_value);
+    }
+    friend constexpr Extended operator-(Extended a, Extended b)
+    {
+        return Extended(a.m_value - b.m_value);
+    }
+    friend constexpr Extended operator*(Extended a, Extended b)
+    {
+        return Extended(a.m_value * b.m_value);
+    }
 
 private:
     long double m_value;
 };
 
-constexpr Extended ext(double value) { return Extended(value); }
-constexpr Extended ext(int value) { return Extended(value); }
+constexpr Extended ext(double value)
+{
+    return Extended(value);
+}
+constexpr Extended ext(int value)
+{
+    return Extended(value);
+}
 
 /// The tick's motion as it was, step for step, with the same display calls.
 // Out of line, as the library's is to its callers.

@@ -2,10 +2,9 @@
 // under the offscreen platform on a 1024 × 768 screen (from 150 % on the window is fitted to
 // it and scrolls). A whole run of 501 ticks at a = 3 m/s², each with its repaint.
 #include "form1.h"
+#include "plot_mapping.h"
 #include "qt_widgets.h"
 #include "teacher_tools.h"
-#include "plot_mapping.h"
-
 
 #include <QApplication>
 #include <QTest>

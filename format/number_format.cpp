@@ -167,7 +167,8 @@ DecimalDigits eighteenDigits(double magnitude)
     // The place of the first digit, estimated from the place of the first bit (log10 2 is
     // a little above 78913 / 2^18); corrected below when it is one off.
     const int leadingBit = binary + length - 1;
-    int exponent = leadingBit >= 0 ? (leadingBit * 78913) >> 18 : -((-leadingBit * 78913 + (1 << 18) - 1) >> 18);
+    int exponent = leadingBit >= 0 ? (leadingBit * 78913) >> 18
+                                   : -((-leadingBit * 78913 + (1 << 18) - 1) >> 18);
 
     constexpr uint64_t lowest = 100'000'000'000'000'000; // 10^17
     constexpr uint64_t limit = 10 * lowest; // 10^18

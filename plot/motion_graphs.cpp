@@ -136,9 +136,8 @@ void DrawCurves(MotionGraphs &graphs, const MotionState &state, const PlotMappin
         state.sMax, state.n);
     DrawCurve(graphs.velocity, mappedCurve(GraphArea::Velocity), mapping, state.xHist, state.vHist,
         state.vMax, state.n);
-    DrawCurve(graphs.acceleration, mappedCurve(GraphArea::Acceleration), mapping,
-        state.xHist, state.aHist,
-        state.aMax, state.n);
+    DrawCurve(graphs.acceleration, mappedCurve(GraphArea::Acceleration), mapping, state.xHist,
+        state.aHist, state.aMax, state.n);
 }
 
 void EraseGraph(MotionGraphs &graphs, GraphArea which)

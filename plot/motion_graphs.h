@@ -31,8 +31,8 @@ void DrawAxes(MotionGraphs &graphs, PlotMapping &mapping);
 void DrawAxes(MotionGraphs &graphs);
 
 /// Draws in red the curves of samples 1 to n in position, velocity, acceleration: the
-/// pixels `DrawLine` paints for each segment from sample i to sample i + 1 (i = 1 … n - 1), at y = value /
-/// scale of each area, so ±1 is ±scale. Draws nothing when n <= 1. Uses the mapping that
+/// pixels `DrawLine` paints for each segment from sample i to sample i + 1 (i = 1 … n - 1), at y =
+/// value / scale of each area, so ±1 is ±scale. Draws nothing when n <= 1. Uses the mapping that
 /// `DrawAxes` set.
 void DrawCurves(MotionGraphs &graphs, const MotionState &state, const PlotMapping &mapping);
 /// The same with the module's `Mapping`.

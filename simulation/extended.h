@@ -135,8 +135,8 @@ constexpr Extended::Extended(int value)
 {
     if (value == 0)
         return;
-    const uint64_t magnitude = value < 0 ? uint64_t { 0 } - static_cast<uint64_t>(value)
-                                         : static_cast<uint64_t>(value);
+    const uint64_t magnitude
+        = value < 0 ? uint64_t { 0 } - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const int shift = std::countl_zero(magnitude);
     m_significand = magnitude << shift;
     m_exponent = 63 - shift;
@@ -186,8 +186,7 @@ inline Extended operator*(Extended a, Extended b)
     }
     if (extended_detail::roundSignificand(product.high, product.low))
         ++exponent;
-    return Extended(
-        Extended::Kind::Finite, a.m_negative != b.m_negative, exponent, product.high);
+    return Extended(Extended::Kind::Finite, a.m_negative != b.m_negative, exponent, product.high);
 }
 
 inline Extended Extended::add(Extended a, Extended b)

@@ -25,14 +25,38 @@
 #include "track_bar.h"
 #include "zoom.h"
 
-inline qt::TForm *widget(const TForm *form) { return qt::native<qt::TForm>(*form); }
-inline qt::TButton *widget(const TButton *button) { return qt::native<qt::TButton>(*button); }
-inline qt::TLabel *widget(const TLabel *label) { return qt::native<qt::TLabel>(*label); }
-inline qt::TImage *widget(const TImage *image) { return qt::native<qt::TImage>(*image); }
-inline qt::TPaintBox *widget(const TPaintBox *box) { return qt::native<qt::TPaintBox>(*box); }
-inline qt::TTrackBar *widget(const TTrackBar *bar) { return qt::native<qt::TTrackBar>(*bar); }
-inline qt::TTimer *widget(const TTimer *timer) { return qt::native<qt::TTimer>(*timer); }
-inline qt::TZoom *widget(const TZoom *zoom) { return qt::native<qt::TZoom>(*zoom); }
+inline qt::TForm *widget(const TForm *form)
+{
+    return qt::native<qt::TForm>(*form);
+}
+inline qt::TButton *widget(const TButton *button)
+{
+    return qt::native<qt::TButton>(*button);
+}
+inline qt::TLabel *widget(const TLabel *label)
+{
+    return qt::native<qt::TLabel>(*label);
+}
+inline qt::TImage *widget(const TImage *image)
+{
+    return qt::native<qt::TImage>(*image);
+}
+inline qt::TPaintBox *widget(const TPaintBox *box)
+{
+    return qt::native<qt::TPaintBox>(*box);
+}
+inline qt::TTrackBar *widget(const TTrackBar *bar)
+{
+    return qt::native<qt::TTrackBar>(*bar);
+}
+inline qt::TTimer *widget(const TTimer *timer)
+{
+    return qt::native<qt::TTimer>(*timer);
+}
+inline qt::TZoom *widget(const TZoom *zoom)
+{
+    return qt::native<qt::TZoom>(*zoom);
+}
 inline qt::TGraphCursor *widget(const TGraphCursor *cursor)
 {
     return qt::native<qt::TGraphCursor>(*cursor);

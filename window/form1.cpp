@@ -30,8 +30,8 @@ TButton *button(TForm &form, const char *name, const char *caption, int left, in
     return place(new TButton(form, caption), name, left, top, 75, 25);
 }
 
-TImage *image(TForm &form, const char *picture, const char *name, int left, int top, int width,
-    int height)
+TImage *image(
+    TForm &form, const char *picture, const char *name, int left, int top, int width, int height)
 {
     return place(new TImage(form, picture), name, left, top, width, height);
 }
@@ -133,8 +133,7 @@ TForm1::TForm1()
     // readout's format, and the name with that text, so that the unit is heard with the value
     // ("Schubkraftregler, 3 m/s²").
     Speed->setValueNegated(true);
-    Speed->setValueText(
-        [](int position) { return acceleration(-static_cast<double>(position)); });
+    Speed->setValueText([](int position) { return acceleration(-static_cast<double>(position)); });
     B_Stop = button(*this, "B_Stop", "Stop", 696, 408);
     B_Stop->hide();
     B_Exit = button(*this, "B_Exit", "Exit", 696, 512);

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "application.h"
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-#include "application.h"
 
 namespace qt {
 

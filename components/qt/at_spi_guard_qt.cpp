@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMetaType>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QHash>
@@ -204,7 +204,8 @@ public:
         const QString signature = message.signature();
         if ((member == QLatin1String("Get") && signature == QLatin1String("ss"))
             || (member == QLatin1String("Set") && signature == QLatin1String("ssv")))
-            return refuseUnusable(message, connection) || m_bridge->handleMessage(message, connection);
+            return refuseUnusable(message, connection)
+                || m_bridge->handleMessage(message, connection);
         if (member == QLatin1String("GetAll") && signature == QLatin1String("s")) {
             // Answered from the event loop, where the Gets it asks of the bridge are calls like
             // any other of the program's own.
@@ -246,8 +247,8 @@ private:
         } else if (member == QLatin1String("GetActions")) {
             connection.send(message.createReply(QVariant::fromValue(QList<ActionDescription>())));
         } else {
-            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
-                QStringLiteral("%1 has no actions").arg(message.path())));
+            connection.send(message.createErrorReply(
+                QDBusError::InvalidArgs, QStringLiteral("%1 has no actions").arg(message.path())));
         }
         return true;
     }
@@ -317,17 +318,16 @@ void sendWellFormed(QAccessibleEvent *event)
         QAccessibleInterface *object = event->accessibleInterface();
         if (bus.isConnected() && object != nullptr && object->isValid()) {
             const bool name = type == QAccessible::NameChanged;
-            const QString path = object->object() == qApp
-                ? accessiblePath + QStringLiteral("/root")
-                : accessiblePath + QLatin1Char('/')
+            const QString path = object->object() == qApp ? accessiblePath + QStringLiteral("/root")
+                                                          : accessiblePath + QLatin1Char('/')
                     + QString::number(QAccessible::uniqueId(object));
             QDBusMessage signal = QDBusMessage::createSignal(path,
                 QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
             signal << (name ? QStringLiteral("accessible-name")
                             : QStringLiteral("accessible-description"))
                    << 0 << 0
-                   << QVariant::fromValue(QDBusVariant(object->text(
-                          name ? QAccessible::Name : QAccessible::Description)))
+                   << QVariant::fromValue(QDBusVariant(
+                          object->text(name ? QAccessible::Name : QAccessible::Description)))
                    << QVariant(QVariantMap());
             bus.send(signal);
             return;

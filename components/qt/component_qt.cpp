@@ -20,24 +20,59 @@ QKeySequence keySequence(KeyCombination keys)
 {
     int key = 0;
     switch (keys.key) {
-    case Key::Left: key = Qt::Key_Left; break;
-    case Key::Right: key = Qt::Key_Right; break;
-    case Key::Up: key = Qt::Key_Up; break;
-    case Key::Down: key = Qt::Key_Down; break;
-    case Key::Home: key = Qt::Key_Home; break;
-    case Key::End: key = Qt::Key_End; break;
-    case Key::PageUp: key = Qt::Key_PageUp; break;
-    case Key::PageDown: key = Qt::Key_PageDown; break;
-    case Key::Escape: key = Qt::Key_Escape; break;
-    case Key::Tab: key = Qt::Key_Tab; break;
-    case Key::Plus: key = Qt::Key_Plus; break;
-    case Key::Equal: key = Qt::Key_Equal; break;
-    case Key::Minus: key = Qt::Key_Minus; break;
-    case Key::Digit0: key = Qt::Key_0; break;
-    case Key::C: key = Qt::Key_C; break;
-    case Key::F1: key = Qt::Key_F1; break;
-    case Key::F11: key = Qt::Key_F11; break;
-    case Key::Other: return QKeySequence();
+    case Key::Left:
+        key = Qt::Key_Left;
+        break;
+    case Key::Right:
+        key = Qt::Key_Right;
+        break;
+    case Key::Up:
+        key = Qt::Key_Up;
+        break;
+    case Key::Down:
+        key = Qt::Key_Down;
+        break;
+    case Key::Home:
+        key = Qt::Key_Home;
+        break;
+    case Key::End:
+        key = Qt::Key_End;
+        break;
+    case Key::PageUp:
+        key = Qt::Key_PageUp;
+        break;
+    case Key::PageDown:
+        key = Qt::Key_PageDown;
+        break;
+    case Key::Escape:
+        key = Qt::Key_Escape;
+        break;
+    case Key::Tab:
+        key = Qt::Key_Tab;
+        break;
+    case Key::Plus:
+        key = Qt::Key_Plus;
+        break;
+    case Key::Equal:
+        key = Qt::Key_Equal;
+        break;
+    case Key::Minus:
+        key = Qt::Key_Minus;
+        break;
+    case Key::Digit0:
+        key = Qt::Key_0;
+        break;
+    case Key::C:
+        key = Qt::Key_C;
+        break;
+    case Key::F1:
+        key = Qt::Key_F1;
+        break;
+    case Key::F11:
+        key = Qt::Key_F11;
+        break;
+    case Key::Other:
+        return QKeySequence();
     }
     if (keys.control)
         key |= Qt::CTRL;
@@ -49,24 +84,42 @@ QKeySequence keySequence(KeyCombination keys)
 Key keyOf(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Right: return Key::Right;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_Home: return Key::Home;
-    case Qt::Key_End: return Key::End;
-    case Qt::Key_PageUp: return Key::PageUp;
-    case Qt::Key_PageDown: return Key::PageDown;
-    case Qt::Key_Escape: return Key::Escape;
-    case Qt::Key_Tab: return Key::Tab;
-    case Qt::Key_Plus: return Key::Plus;
-    case Qt::Key_Equal: return Key::Equal;
-    case Qt::Key_Minus: return Key::Minus;
-    case Qt::Key_0: return Key::Digit0;
-    case Qt::Key_C: return Key::C;
-    case Qt::Key_F1: return Key::F1;
-    case Qt::Key_F11: return Key::F11;
-    default: return Key::Other;
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Right:
+        return Key::Right;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_Home:
+        return Key::Home;
+    case Qt::Key_End:
+        return Key::End;
+    case Qt::Key_PageUp:
+        return Key::PageUp;
+    case Qt::Key_PageDown:
+        return Key::PageDown;
+    case Qt::Key_Escape:
+        return Key::Escape;
+    case Qt::Key_Tab:
+        return Key::Tab;
+    case Qt::Key_Plus:
+        return Key::Plus;
+    case Qt::Key_Equal:
+        return Key::Equal;
+    case Qt::Key_Minus:
+        return Key::Minus;
+    case Qt::Key_0:
+        return Key::Digit0;
+    case Qt::Key_C:
+        return Key::C;
+    case Qt::Key_F1:
+        return Key::F1;
+    case Qt::Key_F11:
+        return Key::F11;
+    default:
+        return Key::Other;
     }
 }
 

@@ -13,8 +13,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -22,11 +22,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <algorithm>
-#include <cstring>
 #include "form.h"
 #include "native_qt.h"
 #include <QIcon>
+#include <algorithm>
+#include <cstring>
 
 namespace qt {
 
@@ -238,8 +238,8 @@ void TForm::fitToScreen()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    if (available.isEmpty() || (m_outerSize.width() <= available.width()
-            && m_outerSize.height() <= available.height()))
+    if (available.isEmpty()
+        || (m_outerSize.width() <= available.width() && m_outerSize.height() <= available.height()))
         return;
     // On a small screen (or a large scale factor) the window fills the available area, its
     // frame on the screen, and the automatic scroll bars lead to the components beyond.
@@ -369,8 +369,8 @@ void TForm::noteNormalGeometry()
         return;
     }
     if (!givenByZoom(frame))
-        m_logicalOuterSize = QSize(toLogical(frame.width(), m_zoomPercent),
-            toLogical(frame.height(), m_zoomPercent));
+        m_logicalOuterSize = QSize(
+            toLogical(frame.width(), m_zoomPercent), toLogical(frame.height(), m_zoomPercent));
     if (frame.topLeft() != zoomedPlace(frame.size()))
         m_normalPlace = frame.topLeft();
 }

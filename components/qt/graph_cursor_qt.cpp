@@ -1,6 +1,6 @@
 #include "graph_cursor_qt.h"
-#include "paint_box.h"
 #include "form.h"
+#include "paint_box.h"
 
 #include "paint_box_qt.h"
 
@@ -228,7 +228,8 @@ int TGraphCursor::zoomPercent() const
     const QGraphicsProxyWidget *proxy = form ? form->graphicsProxyWidget() : nullptr;
     if (!proxy)
         return 100;
-    const QList<QGraphicsView *> views = proxy->scene() ? proxy->scene()->views() : QList<QGraphicsView *>();
+    const QList<QGraphicsView *> views
+        = proxy->scene() ? proxy->scene()->views() : QList<QGraphicsView *>();
     if (views.isEmpty())
         return 100;
     return int(std::lround(views.first()->transform().m11() * 100));
@@ -242,7 +243,8 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
     TPaintBox *graph = m_graphs[index];
     switch (event->type()) {
     case QEvent::MouseMove:
-        m_face->pointerMoved(std::size_t(index), columnUnder(graph, static_cast<QMouseEvent *>(event)));
+        m_face->pointerMoved(
+            std::size_t(index), columnUnder(graph, static_cast<QMouseEvent *>(event)));
         break;
     case QEvent::Leave:
         m_face->pointerLeft();
@@ -324,8 +326,9 @@ void TGraphCursor::show(const Drawing &drawing)
     QStringList texts;
     for (const std::string &text : drawing.texts)
         texts << qt::text(text);
-    const QRect box = QRect(drawing.box.left, drawing.box.top, drawing.box.width, drawing.box.height)
-                          .translated(-area.topLeft());
+    const QRect box
+        = QRect(drawing.box.left, drawing.box.top, drawing.box.width, drawing.box.height)
+              .translated(-area.topLeft());
     m_overlay->set(lines, box, texts);
     m_overlay->raise();
     m_overlay->show();
@@ -414,8 +417,8 @@ QList<qt::TPaintBox *> qtGraphs(const std::vector<TPaintBox *> &graphs)
 } // namespace
 
 TGraphCursor::TGraphCursor(TForm &form, std::vector<TPaintBox *> graphs, Source source, Look look)
-    : TComponent(qt::nativeOf(new qt::TGraphCursor(
-        qtGraphs(graphs), QColor::fromRgb(look.colour), qt::native(form)))),
+    : TComponent(qt::nativeOf(
+        new qt::TGraphCursor(qtGraphs(graphs), QColor::fromRgb(look.colour), qt::native(form)))),
       m_graphs(std::move(graphs)), m_source(std::move(source)), m_look(look)
 {
     auto *cursor = qt::native<qt::TGraphCursor>(*this);

@@ -1,7 +1,7 @@
 #include "image_qt.h"
-#include "image.h"
 #include "form.h"
 #include "form_qt.h"
+#include "image.h"
 #include "native_qt.h"
 
 #include <QPaintEvent>

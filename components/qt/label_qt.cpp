@@ -1,7 +1,7 @@
 #include "label_qt.h"
-#include "label.h"
 #include "form.h"
 #include "form_qt.h"
+#include "label.h"
 #include "native_qt.h"
 
 #include <QAccessible>
@@ -78,8 +78,8 @@ void TLabel::paintEvent(QPaintEvent *)
 // The face's label over the widget above.
 
 TLabel::TLabel(TForm &owner, std::string_view caption)
-    : TControl(qt::nativeOf(
-        new qt::TLabel(qt::native<qt::TForm>(owner)->clientArea(), qt::text(caption))))
+    : TControl(
+        qt::nativeOf(new qt::TLabel(qt::native<qt::TForm>(owner)->clientArea(), qt::text(caption))))
 {
     owner.adopt(this);
 }

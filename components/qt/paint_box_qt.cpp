@@ -1,8 +1,8 @@
 #include "paint_box_qt.h"
-#include "paint_box.h"
 #include "form.h"
 #include "form_qt.h"
 #include "native_qt.h"
+#include "paint_box.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -96,8 +96,8 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 // The face's paint box over the widget above.
 
 TPaintBox::TPaintBox(TForm &owner, int width, int height)
-    : TControl(qt::nativeOf(
-        new qt::TPaintBox(qt::native<qt::TForm>(owner)->clientArea(), width, height)))
+    : TControl(
+        qt::nativeOf(new qt::TPaintBox(qt::native<qt::TForm>(owner)->clientArea(), width, height)))
 {
     owner.adopt(this);
 }

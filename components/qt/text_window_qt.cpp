@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -58,8 +58,8 @@ public:
         const bool tall = size.height() > m_room.height();
         const bool wide = size.width() + (tall ? bar : 0) > m_room.width();
         if (tall || wide) {
-            size += QSize(tall || (wide && size.height() + bar > m_room.height()) ? bar : 0,
-                wide ? bar : 0);
+            size += QSize(
+                tall || (wide && size.height() + bar > m_room.height()) ? bar : 0, wide ? bar : 0);
         }
         return size.boundedTo(m_room);
     }
@@ -102,8 +102,7 @@ QString TTextWindow::html(const TextTable &table, int percent)
 }
 
 TTextWindow::TTextWindow(QWidget *parent, const QString &title, const TextTable &table)
-    : QDialog(parent), m_table(table), m_area(new TableArea(this)),
-      m_label(new QLabel(html(table)))
+    : QDialog(parent), m_table(table), m_area(new TableArea(this)), m_label(new QLabel(html(table)))
 {
     setWindowTitle(title);
     setModal(false);

@@ -1,9 +1,9 @@
 #include "track_bar_qt.h"
-#include "track_bar.h"
+#include "at_spi_guard_qt.h"
 #include "form.h"
 #include "form_qt.h"
 #include "native_qt.h"
-#include "at_spi_guard_qt.h"
+#include "track_bar.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -12,9 +12,9 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include "native_qt.h"
 #include "zoom.h"
+#include <algorithm>
 
 namespace qt {
 
@@ -229,8 +229,7 @@ bool TZoom::eventFilter(QObject *watched, QEvent *event)
 
 // The face's zoom over the one above.
 
-TZoom::TZoom(TForm &form)
-    : TComponent(qt::nativeOf(new qt::TZoom(*qt::native<qt::TForm>(form))))
+TZoom::TZoom(TForm &form) : TComponent(qt::nativeOf(new qt::TZoom(*qt::native<qt::TForm>(form))))
 {
     form.adopt(this);
     qt::TZoom *zoom = qt::native<qt::TZoom>(*this);

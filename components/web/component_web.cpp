@@ -72,8 +72,8 @@ void NativeComponent::removeAttribute(const char *attribute) const
 void NativeComponent::placeElement() const
 {
     if (m_element != 0)
-        web_set_bounds(m_element, bounds.left, bounds.top, bounds.width, bounds.height,
-            !sizedByContent);
+        web_set_bounds(
+            m_element, bounds.left, bounds.top, bounds.width, bounds.height, !sizedByContent);
 }
 
 namespace web {

@@ -120,14 +120,12 @@ private:
     /// little-endian word.
     static uint32_t opaqueRgba(uint32_t pixel)
     {
-        return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u)
-            | ((pixel >> 16) & 0xFFu);
+        return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
     }
 
     /// What the canvas shows, in its own byte order; a new canvas is transparent.
     std::vector<uint32_t> m_shown = std::vector<uint32_t>(
-        static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()),
-        0u);
+        static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()), 0u);
 };
 
 } // namespace web
@@ -199,7 +197,8 @@ void TButton::click()
     native()->handle(web::Event::Click, 0, 0, 0);
 }
 
-TImage::TImage(TForm &owner, std::string_view pictureName) : TControl(new NativeComponent(web::ElementKind::Picture))
+TImage::TImage(TForm &owner, std::string_view pictureName)
+    : TControl(new NativeComponent(web::ElementKind::Picture))
 {
     owner.adopt(this);
     native()->setStyle("image-rendering", "pixelated");

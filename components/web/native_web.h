@@ -149,8 +149,8 @@ void web_listen(int handle, int what);
 void web_set_range(int handle, int minimum, int maximum, int position, int reversed);
 void web_set_picture(int handle, const char *name);
 void web_set_canvas_size(int handle, int width, int height);
-void web_put_pixels(int handle, const void *rgba, int canvasWidth, int canvasHeight, int x,
-    int y, int width, int height);
+void web_put_pixels(int handle, const void *rgba, int canvasWidth, int canvasHeight, int x, int y,
+    int width, int height);
 double web_now();
 int web_set_timeout(double milliseconds, void *timer);
 void web_clear_timeout(int id);

@@ -41,4 +41,3 @@ int TZoom::percent() const
 }
 
 void TZoom::setPercent(int) { }
-

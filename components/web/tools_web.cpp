@@ -17,10 +17,18 @@ std::string json(std::string_view text)
     std::string result = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': result += "\\\""; break;
-        case '\\': result += "\\\\"; break;
-        case '\n': result += "\\n"; break;
-        case '\t': result += "\\t"; break;
+        case '"':
+            result += "\\\"";
+            break;
+        case '\\':
+            result += "\\\\";
+            break;
+        case '\n':
+            result += "\\n";
+            break;
+        case '\t':
+            result += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 static const char hex[] = "0123456789abcdef";
@@ -39,7 +47,8 @@ std::string json(std::string_view text)
 
 class TextWindow : public NativeComponent {
 public:
-    TextWindow(std::string_view title, const TextTable &table) : NativeComponent(ElementKind::Window)
+    TextWindow(std::string_view title, const TextTable &table)
+        : NativeComponent(ElementKind::Window)
     {
         std::string text = "{\"title\":" + json(title) + ",\"sections\":[";
         for (std::size_t s = 0; s < table.sections.size(); ++s) {
@@ -131,7 +140,8 @@ public:
             box->setStyle("border", "1px solid #000");
             box->setStyle("padding", std::to_string(TGraphCursor::boxPadding - 1) + "px");
             box->setStyle("white-space", "pre");
-            box->setStyle("font", std::to_string(TGraphCursor::boxFontPixels)
+            box->setStyle("font",
+                std::to_string(TGraphCursor::boxFontPixels)
                     + "px \"Liberation Sans\", Arial, sans-serif");
             box->setStyle("color", "#000");
             web_set_visible(box->element(), 0);
@@ -281,8 +291,7 @@ void TTextWindow::setZoomPercent(int)
     // The browser zooms the whole page, this window with it.
 }
 
-TGraphCursor::TGraphCursor(
-    TForm &form, std::vector<TPaintBox *> graphs, Source source, Look look)
+TGraphCursor::TGraphCursor(TForm &form, std::vector<TPaintBox *> graphs, Source source, Look look)
     : TComponent(new web::GraphCursor(graphs, look.colour)), m_graphs(std::move(graphs)),
       m_source(std::move(source)), m_look(look)
 {

@@ -110,8 +110,8 @@ TEST_F(TimerGridTest, WhereTheNextShotIsArmed)
         { "a little late: the next keeps its own time", 100'400us, 200ms },
         { "late by two and a half periods: the missed ones are dropped", 350ms, 400ms },
         { "exactly at a later period's time: that one is dropped too", 300ms, 400ms },
-        { "early (a platform that wakes too soon): the same period is not signalled twice", 99'500us,
-            200ms },
+        { "early (a platform that wakes too soon): the same period is not signalled twice",
+            99'500us, 200ms },
         { "a fraction of a millisecond before the next: rounded up, never ahead", 199'999'999ns,
             200ms },
     };

@@ -1,8 +1,8 @@
 // The timer on Qt: what only the platform's event queue can do to it. Its rules are tested
 // over a fake port (timer_grid_test.cpp) and its ticks in real time by the contract suite.
 #include "form.h"
-#include "timer.h"
 #include "qt_widgets.h"
+#include "timer.h"
 
 #include <QTest>
 

@@ -23,7 +23,9 @@ TEST(Readouts, PrefixNumberAndUnit)
         { "velocity braked to a tiny negative", velocityReadout(-2.2e-16, ","), "v(t) = 0,00 m/s" },
         { "position below a half", positionReadout(0.175, ","), "s(t) = 0,17 m" },
         { "position with a point", positionReadout(-1255.0, "."), "s(t) = -1255.00 m" },
-        { "a separator of several bytes", timeReadout(0.5, "\xD9\xAB"), "t = 0\xD9\xAB" "5 s" },
+        { "a separator of several bytes", timeReadout(0.5, "\xD9\xAB"),
+            "t = 0\xD9\xAB"
+            "5 s" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

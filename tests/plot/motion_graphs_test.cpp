@@ -45,7 +45,10 @@ struct RenderedRun {
         if (growScale(state->a, state->aMax))
             display.EraseGraph(GraphArea::Acceleration);
     }
-    std::vector<const DrawingSurface *> all() const { return { &position, &velocity, &acceleration }; }
+    std::vector<const DrawingSurface *> all() const
+    {
+        return { &position, &velocity, &acceleration };
+    }
     bool writePicture(const std::string &name) const
     {
         return WritePng(std::string(PLOT_PICTURE_DIR) + "/" + name + ".png", all());

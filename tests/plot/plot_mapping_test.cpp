@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <utility>
-#include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -72,10 +72,12 @@ TEST_F(PlotMappingTest, RoundsTheExtendedValueNotItsDouble)
     EXPECT_EQ(RoundToInt32(above), 53);
     EXPECT_EQ(RoundToInt32(below), 11);
     // The exact values, rounded to 64 bits after each operation, say the same.
-    const Dyadic exactAbove = (Dyadic::fromInteger(75)
-        - (Dyadic::fromInteger(75) * Dyadic::fromDouble(0.3)).extended()).extended();
+    const Dyadic exactAbove
+        = (Dyadic::fromInteger(75) - (Dyadic::fromInteger(75) * Dyadic::fromDouble(0.3)).extended())
+              .extended();
     const Dyadic exactBelow = (Dyadic::fromInteger(75)
-        - (Dyadic::fromInteger(75) * Dyadic::fromDouble(127.0 / 150)).extended()).extended();
+        - (Dyadic::fromInteger(75) * Dyadic::fromDouble(127.0 / 150)).extended())
+                                  .extended();
     EXPECT_EQ(exactAbove.roundedToInteger(), 53);
     EXPECT_EQ(exactBelow.roundedToInteger(), 11);
 }
@@ -135,9 +137,11 @@ TEST_F(PlotMappingTest, RoundingNearZeroAndAtTies)
         { "1.5 goes to 2", Extended(1.5), 2 },
         { "2.5 goes to 2", Extended(2.5), 2 },
         { "2.5 and the last bit of 64", Extended::finite(false, 1, top + (top >> 2) + 1), 3 },
-        { "just below 2.5 by the last bit of 64", Extended::finite(false, 1, top + (top >> 2) - 1), 2 },
+        { "just below 2.5 by the last bit of 64", Extended::finite(false, 1, top + (top >> 2) - 1),
+            2 },
         { "-3.5 goes to -4", Extended(-3.5), -4 },
-        { "just below a million and a half", Extended(1000000.5) - Extended::finite(false, -44, top), 1000000 },
+        { "just below a million and a half",
+            Extended(1000000.5) - Extended::finite(false, -44, top), 1000000 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +149,8 @@ TEST_F(PlotMappingTest, RoundingNearZeroAndAtTies)
         if (c.value.isFinite()) {
             const Dyadic exact = c.value.isZero()
                 ? Dyadic()
-                : Dyadic::fromParts(c.value.isNegative(), c.value.significand(), c.value.exponent() - 63);
+                : Dyadic::fromParts(
+                    c.value.isNegative(), c.value.significand(), c.value.exponent() - 63);
             EXPECT_EQ(exact.roundedToInteger(), c.expected);
         }
     }
@@ -171,10 +176,15 @@ TEST_F(PlotMappingTest, WholeRunsMapAsTheExactReference)
             for (int i = 1; i <= state->n; ++i) {
                 const double x = state->xHist[i];
                 const double y = (*history)[i] / scale;
-                const int64_t px = (Dyadic::fromInteger(1) * Dyadic::fromDouble(x)).extended().roundedToInteger();
+                const int64_t px = (Dyadic::fromInteger(1) * Dyadic::fromDouble(x))
+                                       .extended()
+                                       .roundedToInteger();
                 const int64_t py = (Dyadic::fromInteger(75)
-                    - (Dyadic::fromInteger(75) * Dyadic::fromDouble(y)).extended()).extended().roundedToInteger();
-                ASSERT_EQ(WorldToPixel(x, y), (PixelPoint { static_cast<int32_t>(px), static_cast<int32_t>(py) }))
+                    - (Dyadic::fromInteger(75) * Dyadic::fromDouble(y)).extended())
+                                       .extended()
+                                       .roundedToInteger();
+                ASSERT_EQ(WorldToPixel(x, y),
+                    (PixelPoint { static_cast<int32_t>(px), static_cast<int32_t>(py) }))
                     << i << ": " << y;
                 ++checked;
             }
@@ -193,9 +203,11 @@ TEST_F(PlotMappingTest, TheMappingKeepsToItsExtendedDefinition)
     for (int i = 0; i < 1'000'000; ++i) {
         if (i % 1000 == 0) {
             Mapping = i % 2000 == 0 ? PlotMapping { 0, 75, 1, 75 }
-                                    : PlotMapping { small(random), source.nextInteger(), small(random), source.nextInteger() };
+                                    : PlotMapping { small(random), source.nextInteger(),
+                                          small(random), source.nextInteger() };
         }
-        const double x = source.nextDouble(), y = i % 3 == 0 ? source.nextDouble() / 7 : source.nextDouble();
+        const double x = source.nextDouble(),
+                     y = i % 3 == 0 ? source.nextDouble() / 7 : source.nextDouble();
         ASSERT_EQ(WorldToPixel(x, y), WorldToPixelByExtended(x, y)) << x << ", " << y;
     }
 }
@@ -207,7 +219,8 @@ TEST_F(PlotMappingTest, TheMappingKeepsToItsExtendedDefinition)
 TEST_F(PlotMappingTest, RoundingMatchesTheX87Unit)
 {
     const char *text = std::getenv("EXTENDED_RANDOM_COUNT");
-    const uint64_t count = text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : 1'000'000;
+    const uint64_t count
+        = text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : 1'000'000;
     OperandSource source(31);
     const auto hardware = [](long double x) -> int32_t {
         if (x != x)
@@ -223,9 +236,11 @@ TEST_F(PlotMappingTest, RoundingMatchesTheX87Unit)
         // The pixel expressions of the mapping on random operands, and random values of
         // every size with their fraction bits anywhere.
         const auto [a, b] = source.nextPair();
-        const Extended values[] = { a, ext(source.nextInteger()) * source.nextDouble() + source.nextInteger(),
-            Extended::finite(a.isNegative(), a.isZero() ? 0 : a.exponent() % 34, a.isZero() ? uint64_t { 1 } << 63 : a.significand()),
-            a + b };
+        const Extended values[]
+            = { a, ext(source.nextInteger()) * source.nextDouble() + source.nextInteger(),
+                  Extended::finite(a.isNegative(), a.isZero() ? 0 : a.exponent() % 34,
+                      a.isZero() ? uint64_t { 1 } << 63 : a.significand()),
+                  a + b };
         for (const Extended &value : values) {
             const int32_t expected = hardware(x87::toLongDouble(value));
             if (RoundToInt32(value) != expected)

@@ -83,7 +83,8 @@ Dyadic exactOf(const Extended &value)
 {
     if (value.isZero())
         return Dyadic::fromParts(value.isNegative(), 0, 0);
-    return Dyadic::fromParts(value.isNegative(), value.significand(), int64_t { value.exponent() } - 63);
+    return Dyadic::fromParts(
+        value.isNegative(), value.significand(), int64_t { value.exponent() } - 63);
 }
 
 std::string describe(const Extended &value)
@@ -128,50 +129,80 @@ TEST(Extended, HardCasesOfTheArithmetic)
         const char *special; ///< the expected zero, infinity or NaN; null: a finite value
     };
     const Case cases[] = {
-        { "tie at bit 64 goes down to even", Operation::Add, finite(0, top), finite(-64, top), nullptr },
-        { "tie at bit 64 goes up to even", Operation::Add, finite(0, top + 1), finite(-64, top), nullptr },
+        { "tie at bit 64 goes down to even", Operation::Add, finite(0, top), finite(-64, top),
+            nullptr },
+        { "tie at bit 64 goes up to even", Operation::Add, finite(0, top + 1), finite(-64, top),
+            nullptr },
         { "just above a tie", Operation::Add, finite(0, top), finite(-64, top + 1), nullptr },
-        { "just below a tie", Operation::Subtract, finite(0, top + 2), finite(-65, top + 1), nullptr },
-        { "carry through all 64 bits", Operation::Add, finite(0, allOnes), finite(-64, top), nullptr },
-        { "carry into a 65th bit", Operation::Add, finite(5, allOnes), finite(5, allOnes), nullptr },
-        { "carry into a 65th bit and a tie", Operation::Add, finite(5, allOnes), finite(5, top + 1), nullptr },
+        { "just below a tie", Operation::Subtract, finite(0, top + 2), finite(-65, top + 1),
+            nullptr },
+        { "carry through all 64 bits", Operation::Add, finite(0, allOnes), finite(-64, top),
+            nullptr },
+        { "carry into a 65th bit", Operation::Add, finite(5, allOnes), finite(5, allOnes),
+            nullptr },
+        { "carry into a 65th bit and a tie", Operation::Add, finite(5, allOnes), finite(5, top + 1),
+            nullptr },
         { "exponents 63 apart", Operation::Add, finite(0, top + 1), finite(-63, allOnes), nullptr },
         { "exponents 64 apart", Operation::Add, finite(0, top + 1), finite(-64, allOnes), nullptr },
         { "exponents 65 apart", Operation::Add, finite(0, top + 1), finite(-65, allOnes), nullptr },
-        { "exponents 200 apart", Operation::Add, finite(0, top + 1), finite(-200, allOnes), nullptr },
-        { "far below, subtracted", Operation::Subtract, finite(0, top), finite(-200, top), nullptr },
-        { "subtraction tie goes to even", Operation::Subtract, finite(0, top), finite(-65, top), nullptr },
-        { "subtraction just past a tie", Operation::Subtract, finite(0, top), finite(-65, top + 1), nullptr },
-        { "subtraction below the tie, 66 apart", Operation::Subtract, finite(0, top), finite(-66, allOnes), nullptr },
-        { "cancellation to one bit", Operation::Subtract, finite(0, top + 1), finite(0, top), nullptr },
-        { "cancellation across a word", Operation::Subtract, finite(0, top), finite(-1, allOnes), nullptr },
-        { "x - x is +0", Operation::Subtract, finite(7, 0xDEADBEEF00000001u | top), finite(7, 0xDEADBEEF00000001u | top), "+0" },
+        { "exponents 200 apart", Operation::Add, finite(0, top + 1), finite(-200, allOnes),
+            nullptr },
+        { "far below, subtracted", Operation::Subtract, finite(0, top), finite(-200, top),
+            nullptr },
+        { "subtraction tie goes to even", Operation::Subtract, finite(0, top), finite(-65, top),
+            nullptr },
+        { "subtraction just past a tie", Operation::Subtract, finite(0, top), finite(-65, top + 1),
+            nullptr },
+        { "subtraction below the tie, 66 apart", Operation::Subtract, finite(0, top),
+            finite(-66, allOnes), nullptr },
+        { "cancellation to one bit", Operation::Subtract, finite(0, top + 1), finite(0, top),
+            nullptr },
+        { "cancellation across a word", Operation::Subtract, finite(0, top), finite(-1, allOnes),
+            nullptr },
+        { "x - x is +0", Operation::Subtract, finite(7, 0xDEADBEEF00000001u | top),
+            finite(7, 0xDEADBEEF00000001u | top), "+0" },
         { "-x + x is +0", Operation::Add, negativeFinite(7, top + 5), finite(7, top + 5), "+0" },
-        { "-x - -x is +0", Operation::Subtract, negativeFinite(7, top + 5), negativeFinite(7, top + 5), "+0" },
+        { "-x - -x is +0", Operation::Subtract, negativeFinite(7, top + 5),
+            negativeFinite(7, top + 5), "+0" },
         { "-0 + -0 is -0", Operation::Add, Extended(-0.0), Extended(-0.0), "-0" },
         { "+0 + -0 is +0", Operation::Add, Extended(0), Extended(-0.0), "+0" },
         { "-0 - +0 is -0", Operation::Subtract, Extended(-0.0), Extended(0), "-0" },
         { "+0 - +0 is +0", Operation::Subtract, Extended(0), Extended(0), "+0" },
         { "x + -0 is x", Operation::Add, Extended(0.1), Extended(-0.0), nullptr },
         { "-0 - x is -x", Operation::Subtract, Extended(-0.0), Extended(0.1), nullptr },
-        { "negative a times dt = 0 is -0", Operation::Multiply, Extended(-3.0), Extended(0.0), "-0" },
+        { "negative a times dt = 0 is -0", Operation::Multiply, Extended(-3.0), Extended(0.0),
+            "-0" },
         { "-0 times -0 is +0", Operation::Multiply, Extended(-0.0), Extended(-0.0), "+0" },
         { "+0 times -5 is -0", Operation::Multiply, Extended(0), Extended(-5), "-0" },
-        { "product tie at bit 64 goes to even", Operation::Multiply, finite(0, top + (uint64_t { 1 } << 31)), finite(0, top + (uint64_t { 1 } << 31)), nullptr },
-        { "product tie at bit 64 goes up", Operation::Multiply, finite(0, top + (uint64_t { 1 } << 31) + (uint64_t { 1 } << 32)), finite(0, top + (uint64_t { 1 } << 31)), nullptr },
-        { "largest significands", Operation::Multiply, finite(0, allOnes), finite(0, allOnes), nullptr },
-        { "product carries to the next power of two", Operation::Multiply, finite(0, allOnes), finite(0, top + 1), nullptr },
-        { "product just below 2", Operation::Multiply, finite(0, allOnes - 1), finite(0, top + 1), nullptr },
-        { "product of the double extremes", Operation::Multiply, Extended(std::numeric_limits<double>::max()), Extended(std::numeric_limits<double>::max()), nullptr },
-        { "product of subnormals", Operation::Multiply, Extended(std::numeric_limits<double>::denorm_min()), Extended(-std::numeric_limits<double>::denorm_min()), nullptr },
+        { "product tie at bit 64 goes to even", Operation::Multiply,
+            finite(0, top + (uint64_t { 1 } << 31)), finite(0, top + (uint64_t { 1 } << 31)),
+            nullptr },
+        { "product tie at bit 64 goes up", Operation::Multiply,
+            finite(0, top + (uint64_t { 1 } << 31) + (uint64_t { 1 } << 32)),
+            finite(0, top + (uint64_t { 1 } << 31)), nullptr },
+        { "largest significands", Operation::Multiply, finite(0, allOnes), finite(0, allOnes),
+            nullptr },
+        { "product carries to the next power of two", Operation::Multiply, finite(0, allOnes),
+            finite(0, top + 1), nullptr },
+        { "product just below 2", Operation::Multiply, finite(0, allOnes - 1), finite(0, top + 1),
+            nullptr },
+        { "product of the double extremes", Operation::Multiply,
+            Extended(std::numeric_limits<double>::max()),
+            Extended(std::numeric_limits<double>::max()), nullptr },
+        { "product of subnormals", Operation::Multiply,
+            Extended(std::numeric_limits<double>::denorm_min()),
+            Extended(-std::numeric_limits<double>::denorm_min()), nullptr },
         { "a times 0.5 times dt", Operation::Multiply, Extended(-7) * 0.5, Extended(0.1), nullptr },
         { "int32 limits", Operation::Multiply, Extended(INT32_MIN), Extended(INT32_MAX), nullptr },
         { "int32 limits added", Operation::Add, Extended(INT32_MIN), Extended(INT32_MAX), nullptr },
         { "infinity plus a number", Operation::Add, Extended(infinity), Extended(-1e300), "+inf" },
-        { "infinity minus infinity", Operation::Subtract, Extended(infinity), Extended(infinity), "NaN" },
-        { "infinities of one sign", Operation::Add, Extended(-infinity), Extended(-infinity), "-inf" },
+        { "infinity minus infinity", Operation::Subtract, Extended(infinity), Extended(infinity),
+            "NaN" },
+        { "infinities of one sign", Operation::Add, Extended(-infinity), Extended(-infinity),
+            "-inf" },
         { "infinity times zero", Operation::Multiply, Extended(infinity), Extended(-0.0), "NaN" },
-        { "infinity times a negative number", Operation::Multiply, Extended(infinity), Extended(-2), "-inf" },
+        { "infinity times a negative number", Operation::Multiply, Extended(infinity), Extended(-2),
+            "-inf" },
         { "NaN plus a number", Operation::Add, Extended(std::nan("")), Extended(1), "NaN" },
         { "NaN times zero", Operation::Multiply, Extended(0), Extended(std::nan("")), "NaN" },
     };
@@ -209,10 +240,12 @@ TEST(Extended, HardCasesOfConversionsAndTheStore)
     const Case cases[] = {
         { "tie at bit 53 goes down to even", finite(0, top + (uint64_t { 1 } << 10)), 1.0 },
         { "tie at bit 53 goes up to even", finite(0, top + (uint64_t { 3 } << 10)), 1.0 + 0x1p-51 },
-        { "just above a tie at bit 53", finite(0, top + (uint64_t { 1 } << 10) + 1), 1.0 + 0x1p-52 },
+        { "just above a tie at bit 53", finite(0, top + (uint64_t { 1 } << 10) + 1),
+            1.0 + 0x1p-52 },
         // 1 + 2^-53 + 2^-70 rounds to 1 + 2^-53 with 64 bits, a tie that the store takes to
         // 1; straight to double it would have been 1 + 2^-52.
-        { "double rounding on store", finite(0, top + (uint64_t { 1 } << 10)) + finite(-70, top), 1.0 },
+        { "double rounding on store", finite(0, top + (uint64_t { 1 } << 10)) + finite(-70, top),
+            1.0 },
         { "carry through 53 bits", finite(0, allOnes), 2.0 },
         { "largest double", Extended(largest), largest },
         { "rounds past the largest double", finite(1023, allOnes), infinity },
@@ -220,8 +253,10 @@ TEST(Extended, HardCasesOfConversionsAndTheStore)
         { "negative beyond the double range", negativeFinite(5000, top), -infinity },
         { "smallest normal", finite(-1022, top), smallestNormal },
         { "rounds up to the smallest normal", finite(-1023, allOnes), smallestNormal },
-        { "subnormal tie goes up to even", finite(-1040, top + (uint64_t { 3 } << 28)), 0x1p-1040 + 0x1p-1073 },
-        { "subnormal tie goes down to even", finite(-1040, top + (uint64_t { 1 } << 28)), 0x1p-1040 },
+        { "subnormal tie goes up to even", finite(-1040, top + (uint64_t { 3 } << 28)),
+            0x1p-1040 + 0x1p-1073 },
+        { "subnormal tie goes down to even", finite(-1040, top + (uint64_t { 1 } << 28)),
+            0x1p-1040 },
         { "smallest subnormal", Extended(smallest), smallest },
         { "half the smallest subnormal goes to 0", finite(-1075, top), 0.0 },
         { "above half the smallest subnormal", finite(-1075, top + 1), smallest },
@@ -238,7 +273,8 @@ TEST(Extended, HardCasesOfConversionsAndTheStore)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bitsOf(c.value.stored()), bitsOf(c.expected)) << c.value.stored();
 #if BEWEGUNGEN_HAVE_X87
-        EXPECT_EQ(bitsOf(c.value.stored()), bitsOf(static_cast<double>(x87::toLongDouble(c.value))));
+        EXPECT_EQ(
+            bitsOf(c.value.stored()), bitsOf(static_cast<double>(x87::toLongDouble(c.value))));
 #endif
     }
     EXPECT_TRUE(std::isnan(Extended(std::nan("")).stored()));
@@ -282,7 +318,8 @@ TEST(Extended, RandomPairsMatchTheExactValueRounded)
     OperandSource source(20240301);
     for (uint64_t i = 0; i < count; ++i) {
         const auto [a, b] = source.nextPair();
-        for (const Operation operation : { Operation::Add, Operation::Subtract, Operation::Multiply }) {
+        for (const Operation operation :
+            { Operation::Add, Operation::Subtract, Operation::Multiply }) {
             const Extended result = apply(operation, a, b);
             ASSERT_TRUE(result.isFinite()) << describe(a) << ", " << describe(b);
             const Dyadic exact = apply(operation, exactOf(a), exactOf(b)).extended();
@@ -294,7 +331,8 @@ TEST(Extended, RandomPairsMatchTheExactValueRounded)
             }
         }
     }
-    std::cout << "[          ] " << count << " pairs, each added, subtracted, multiplied and stored\n";
+    std::cout << "[          ] " << count
+              << " pairs, each added, subtracted, multiplied and stored\n";
 }
 
 #if BEWEGUNGEN_HAVE_X87

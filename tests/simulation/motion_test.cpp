@@ -28,7 +28,8 @@ public:
     void DrawAxes() override { record("DrawAxes"); }
     void EraseGraph(GraphArea area) override
     {
-        const char *names[] = { "EraseGraph(Position)", "EraseGraph(Velocity)", "EraseGraph(Acceleration)" };
+        const char *names[]
+            = { "EraseGraph(Position)", "EraseGraph(Velocity)", "EraseGraph(Acceleration)" };
         record(names[static_cast<int>(area)]);
     }
     void DrawCurves() override { record("DrawCurves"); }

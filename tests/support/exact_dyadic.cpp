@@ -73,8 +73,10 @@ Dyadic Dyadic::fromInteger(int64_t value)
 {
     Dyadic result;
     result.m_negative = value < 0;
-    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    result.m_magnitude = { static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32) };
+    const uint64_t magnitude
+        = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    result.m_magnitude
+        = { static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32) };
     result.trim();
     return result;
 }
@@ -83,7 +85,8 @@ Dyadic Dyadic::fromParts(bool negative, uint64_t magnitude, int64_t exponent)
 {
     Dyadic result;
     result.m_negative = negative;
-    result.m_magnitude = { static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32) };
+    result.m_magnitude
+        = { static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32) };
     result.m_exponent = exponent;
     result.trim();
     return result;
@@ -226,7 +229,8 @@ double Dyadic::toDouble() const
     for (std::size_t i = value.m_magnitude.size(); i-- > 0;)
         integer = (integer << 32) | value.m_magnitude[i];
     // At most 2^53, exact as a double; the power of two is exact in the normal range.
-    const double magnitude = std::ldexp(static_cast<double>(integer), static_cast<int>(value.m_exponent));
+    const double magnitude
+        = std::ldexp(static_cast<double>(integer), static_cast<int>(value.m_exponent));
     return m_negative ? -magnitude : magnitude;
 }
 

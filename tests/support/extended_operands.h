@@ -32,9 +32,11 @@ public:
         case 4:
             return Extended(nextInteger());
         case 5:
-            return Extended::finite(below(2) != 0, static_cast<int32_t>(range(-80, 80)), significand());
+            return Extended::finite(
+                below(2) != 0, static_cast<int32_t>(range(-80, 80)), significand());
         case 6:
-            return Extended::finite(below(2) != 0, static_cast<int32_t>(range(-8000, 8000)), significand());
+            return Extended::finite(
+                below(2) != 0, static_cast<int32_t>(range(-8000, 8000)), significand());
         case 7:
             return Extended(below(2) == 0 ? 0.0 : -0.0);
         default:
@@ -54,7 +56,9 @@ public:
         case 0:
             return { a, Extended::finite(below(2) != 0, exponent, significand()) };
         case 1:
-            return { a, Extended::finite(below(2) != 0, a.exponent() - static_cast<int32_t>(below(3)), significand()) };
+            return { a,
+                Extended::finite(
+                    below(2) != 0, a.exponent() - static_cast<int32_t>(below(3)), significand()) };
         default: {
             uint64_t near = a.significand() + static_cast<uint64_t>(range(-3, 3));
             if ((near >> 63) == 0)

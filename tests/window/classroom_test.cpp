@@ -5,11 +5,10 @@
 #include "qt_widgets.h"
 #include "run_state.h"
 
-
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QGraphicsView>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,7 +52,8 @@ TEST_F(Classroom, MaximisedFullScreenAndRestoredStatesStick)
 
     widget(form.get())->setWindowState(Qt::WindowMaximized);
     answer();
-    EXPECT_TRUE(widget(form.get())->isMaximized()) << "the outer size must not fight the window manager";
+    EXPECT_TRUE(widget(form.get())->isMaximized())
+        << "the outer size must not fight the window manager";
     EXPECT_EQ(outerSize(), available.size());
     // The scenery wraps at the new outer width; the components keep their places.
     EXPECT_EQ(widget(form.get())->outerWidth(), available.width());
@@ -143,18 +143,20 @@ TEST_F(Classroom, TheWindowFitsTheScreenAndEveryComponentCanBeReached)
         return;
     }
     EXPECT_TRUE(available.contains(widget(form.get())->frameGeometry()))
-        << "window " << widget(form.get())->frameGeometry().width() << "x" << widget(form.get())->frameGeometry().height()
-        << ", screen " << available.width() << "x" << available.height();
+        << "window " << widget(form.get())->frameGeometry().width() << "x"
+        << widget(form.get())->frameGeometry().height() << ", screen " << available.width() << "x"
+        << available.height();
     // The automatic scroll bars lead to the lowest and rightmost components.
     auto *scrollArea = widget(form.get())->findChild<QScrollArea *>();
     ASSERT_NE(scrollArea, nullptr);
     answer();
-    for (QWidget *component : { static_cast<QWidget *>(widget(form->B_Exit)),
-             static_cast<QWidget *>(widget(form->Bild3)), static_cast<QWidget *>(widget(form->Speed)) }) {
+    for (QWidget *component :
+        { static_cast<QWidget *>(widget(form->B_Exit)), static_cast<QWidget *>(widget(form->Bild3)),
+            static_cast<QWidget *>(widget(form->Speed)) }) {
         SCOPED_TRACE(component->objectName().toStdString());
         scrollArea->ensureWidgetVisible(component, 0, 0);
-        const QRect onViewport(component->mapTo(scrollArea->viewport(), QPoint(0, 0)),
-            component->size());
+        const QRect onViewport(
+            component->mapTo(scrollArea->viewport(), QPoint(0, 0)), component->size());
         EXPECT_TRUE(scrollArea->viewport()->rect().contains(onViewport));
     }
     const int visibleWidth = scrollArea->viewport()->width();
@@ -283,16 +285,17 @@ TEST_F(Classroom, TheSliderReadsAsTheAccelerationItSets)
 // here, which readouts announce in which run state, and that names follow the captions.
 TEST_F(Classroom, ReadoutsAreStaticTextAndAnnounceChangesOnlyBetweenRuns)
 {
-    for (qt::TLabel *label : { widget(form->L_Zeit), widget(form->L_Beschleunigung), widget(form->L_Geschwindigkeit),
-             widget(form->L_Ort), widget(form->Label1), widget(form->Label4) }) {
+    for (qt::TLabel *label :
+        { widget(form->L_Zeit), widget(form->L_Beschleunigung), widget(form->L_Geschwindigkeit),
+            widget(form->L_Ort), widget(form->Label1), widget(form->Label4) }) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_EQ(accessible(label)->role(), QAccessible::StaticText);
         EXPECT_EQ(nameOf(label), label->caption());
     }
     const auto announcing = [this] {
         int count = 0;
-        for (qt::TLabel *readout :
-            { widget(form->L_Zeit), widget(form->L_Beschleunigung), widget(form->L_Geschwindigkeit), widget(form->L_Ort) })
+        for (qt::TLabel *readout : { widget(form->L_Zeit), widget(form->L_Beschleunigung),
+                 widget(form->L_Geschwindigkeit), widget(form->L_Ort) })
             count += readout->announcesChanges();
         return count;
     };
@@ -476,8 +479,10 @@ TEST_F(Classroom, GraphsAndPicturesHaveNames)
         { widget(form->Bild2), "v(t)", QAccessible::Chart },
         { widget(form->Bild3), "a(t)", QAccessible::Chart },
         { widget(form->Auto), "Auto von vorn", QAccessible::Graphic },
-        { widget(form->Autolinks), "Auto von der Seite, nach rechts gewandt", QAccessible::Graphic },
-        { widget(form->Autorechts), "Auto von der Seite, nach links gewandt", QAccessible::Graphic },
+        { widget(form->Autolinks), "Auto von der Seite, nach rechts gewandt",
+            QAccessible::Graphic },
+        { widget(form->Autorechts), "Auto von der Seite, nach links gewandt",
+            QAccessible::Graphic },
         { widget(form->Baum1), "Baum", QAccessible::Graphic },
         { widget(form->Baake1), "Bake", QAccessible::Graphic },
     };

@@ -2,9 +2,9 @@
 // values against what the readouts showed at each tick, when it shows and when it hides,
 // and that the graphs' pixels never change for it.
 
-#include "qt_widgets.h"
 #include "help_text.h"
 #include "open_window.h"
+#include "qt_widgets.h"
 #include "run_state.h"
 
 #include <QAccessible>
@@ -21,7 +21,8 @@ namespace {
 std::vector<uint32_t> pixelsOf(const TForm1 &form)
 {
     std::vector<uint32_t> pixels;
-    for (const qt::TPaintBox *graph : { widget(form.Bild1), widget(form.Bild2), widget(form.Bild3) }) {
+    for (const qt::TPaintBox *graph :
+        { widget(form.Bild1), widget(form.Bild2), widget(form.Bild3) }) {
         const DrawingSurface &surface = graph->canvas();
         pixels.insert(
             pixels.end(), surface.bits(), surface.bits() + surface.width() * surface.height());
@@ -39,7 +40,7 @@ protected:
     {
         QWidget *focus = QApplication::focusWidget();
         return focus && focus == zoom()->view() ? widget(form.get())->clientArea()->focusWidget()
-                                                         : focus;
+                                                : focus;
     }
     /// Ctrl with `key`, as the teacher zooms.
     void zoomKey(Qt::Key key)
@@ -64,7 +65,10 @@ protected:
 
     void hover(qt::TPaintBox *graph, int x, int y = 40) { QTest::mouseMove(graph, QPoint(x, y)); }
     /// The mouse over the window's background, right of the graphs and left of the slider.
-    void hoverOffTheGraphs() { QTest::mouseMove(widget(form.get())->clientArea(), QPoint(580, 250)); }
+    void hoverOffTheGraphs()
+    {
+        QTest::mouseMove(widget(form.get())->clientArea(), QPoint(580, 250));
+    }
     void clickOn(qt::TPaintBox *graph, int x, int y = 40)
     {
         QTest::mouseClick(graph, Qt::LeftButton, {}, QPoint(x, y));
@@ -91,7 +95,8 @@ protected:
                     QTest::keyClick(widget(form->Speed), Qt::Key_Down);
             ticks(1);
             readouts.push_back({ widget(form->L_Zeit)->caption(), widget(form->L_Ort)->caption(),
-                widget(form->L_Geschwindigkeit)->caption(), widget(form->L_Beschleunigung)->caption() });
+                widget(form->L_Geschwindigkeit)->caption(),
+                widget(form->L_Beschleunigung)->caption() });
         }
     }
     void runAndPause(int last)
@@ -106,7 +111,8 @@ protected:
     {
         settle();
         const QImage picture = widget(form.get())->clientArea()->grab().toImage();
-        for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
+        for (const qt::TPaintBox *graph :
+            { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
             if (picture.pixel(graph->x() + k, graph->y() + 100) != qRgb(0, 0, 255))
                 return false;
         return true;
@@ -190,7 +196,8 @@ TEST_F(GraphCursor, PinnedByAClickMovedByTheKeys)
     ASSERT_EQ(QApplication::focusWidget(), widget(form->B_Start));
     clickOn(widget(form->Bild2), 40);
     EXPECT_TRUE(cursor()->isPinned());
-    EXPECT_EQ(QApplication::focusWidget(), widget(form->Bild2)) << "the click gives the graph the keys";
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->Bild2))
+        << "the click gives the graph the keys";
     hover(widget(form->Bild1), 70);
     EXPECT_EQ(cursor()->sample(), 40) << "a pinned cursor stays";
     const struct {
@@ -207,7 +214,8 @@ TEST_F(GraphCursor, PinnedByAClickMovedByTheKeys)
     key(Qt::Key_Escape);
     EXPECT_FALSE(cursor()->isShown());
     EXPECT_FALSE(cursor()->isPinned());
-    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start)) << "the keys go back where they were";
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start))
+        << "the keys go back where they were";
 }
 
 TEST_F(GraphCursor, TabStillCyclesOnlyTheControls)
@@ -224,7 +232,8 @@ TEST_F(GraphCursor, TabStillCyclesOnlyTheControls)
         key(Qt::Key_Tab);
     }
     for (QWidget *widget : visited)
-        EXPECT_EQ(qobject_cast<qt::TPaintBox *>(widget), nullptr) << widget->objectName().toStdString();
+        EXPECT_EQ(qobject_cast<qt::TPaintBox *>(widget), nullptr)
+            << widget->objectName().toStdString();
     EXPECT_TRUE(visited.contains(widget(form->B_Start)) && visited.contains(widget(form->Speed))
         && visited.contains(widget(form->B_Stop)) && visited.contains(widget(form->B_Exit)));
 
@@ -246,7 +255,8 @@ TEST_F(GraphCursor, StaysPinnedWhileTheHelpIsOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == help; }));
     EXPECT_TRUE(cursor()->isPinned()) << "another window in front takes nothing away";
     QTest::keyClick(help, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == widget(form.get()); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == widget(form.get()); }));
     EXPECT_EQ(QApplication::focusWidget(), widget(form->Bild1));
     key(Qt::Key_Right);
     EXPECT_EQ(cursor()->sample(), 26);
@@ -355,7 +365,8 @@ TEST_F(GraphCursor, OnTheColumnThePixelUnderThePointerShowsAtEveryZoomStep)
             EXPECT_EQ(cursor()->sample(), column) << "pointer at " << p;
             EXPECT_EQ(cursor()->texts(), readouts[column]) << "pointer at " << p;
             // Where the pointer's pixel lies wholly in its column, the line lies under it.
-            if (p * 100 >= (left + column) * percent && (p + 1) * 100 <= (left + column + 1) * percent) {
+            if (p * 100 >= (left + column) * percent
+                && (p + 1) * 100 <= (left + column + 1) * percent) {
                 settle();
                 EXPECT_EQ(surface->grab(QRect(p, y, 1, 1)).toImage().pixel(0, 0), qRgb(0, 0, 255))
                     << "pointer at " << p;
@@ -446,7 +457,10 @@ TEST_F(GraphCursor, TabGoesOnFromTheControlThatHadTheKeys)
         runAndPause(30);
         tools->zoom()->setPercent(row.percent);
         // Zoomed, the client area is a window of its own inside the view.
-        widget(form.get())->clientArea()->findChild<QWidget *>(row.had)->setFocus(Qt::TabFocusReason);
+        widget(form.get())
+            ->clientArea()
+            ->findChild<QWidget *>(row.had)
+            ->setFocus(Qt::TabFocusReason);
         clickWhereShown(widget(form->Bild2), 20);
         ASSERT_TRUE(cursor()->isPinned());
         ASSERT_EQ(keyboard(), widget(form->Bild2));

@@ -1,8 +1,8 @@
 // F1 opens the list of keys; the run goes on underneath; Escape closes it and gives the
 // keyboard back.
 #include "help_text.h"
-#include "qt_widgets.h"
 #include "open_window.h"
+#include "qt_widgets.h"
 #include "run_state.h"
 
 namespace {
@@ -64,7 +64,8 @@ TEST_F(Help, TheRunGoesOnWhileItIsOpen)
     pressEscape();
     EXPECT_FALSE(help()->isVisible());
     ASSERT_TRUE(becomesActive(widget(form.get())));
-    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start)) << "the control that had the keyboard";
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start))
+        << "the control that had the keyboard";
     EXPECT_EQ(runStateOf(*form), RunState::Running);
 }
 
@@ -78,7 +79,8 @@ TEST_F(Help, LeavesTheWindowAsItWas)
     pressF1();
     ASSERT_TRUE(becomesActive(help()));
     pressF1();
-    EXPECT_EQ(widget(form.get())->findChildren<qt::TTextWindow *>().size(), 1) << "F1 again: the same window";
+    EXPECT_EQ(widget(form.get())->findChildren<qt::TTextWindow *>().size(), 1)
+        << "F1 again: the same window";
     pressEscape();
     EXPECT_FALSE(help()->isVisible());
     ASSERT_TRUE(becomesActive(widget(form.get())));

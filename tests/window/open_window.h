@@ -4,10 +4,10 @@
 // decimal separator, the window shown and active. Ticks are delivered by calling Timer1Timer
 // directly; the real timer is slowed down so that it never fires behind the test's back.
 #include "form1.h"
-#include "teacher_tools.h"
-#include "qt_widgets.h"
 #include "plot_mapping.h"
+#include "qt_widgets.h"
 #include "regional_settings.h"
+#include "teacher_tools.h"
 
 #include <QApplication>
 #include <QTest>

@@ -50,7 +50,8 @@ protected:
         SCOPED_TRACE(expected.when);
         settle();
         EXPECT_EQ(hashOf(widget(form.get())->grab().toImage()), expected.window);
-        EXPECT_EQ(hashOf(widget(form->Bild1), widget(form->Bild2), widget(form->Bild3)), expected.graphs);
+        EXPECT_EQ(
+            hashOf(widget(form->Bild1), widget(form->Bild2), widget(form->Bild3)), expected.graphs);
     }
     // Programmatic clicks: the mouse stays where it is, so no button shows a hover.
     void press(qt::TButton *button) { button->click(); }

@@ -104,7 +104,8 @@ TEST_F(RunAsTable, EveryRowAsTheReadoutsShowedIt)
         while (form->Motion.n < leg.untilTick) {
             ticks(1);
             expected << QStringList { numberOf(widget(form->L_Zeit)), numberOf(widget(form->L_Ort)),
-                numberOf(widget(form->L_Geschwindigkeit)), numberOf(widget(form->L_Beschleunigung)) }
+                numberOf(widget(form->L_Geschwindigkeit)),
+                numberOf(widget(form->L_Beschleunigung)) }
                             .join(QLatin1Char('\t'));
         }
         widget(form->B_Stop)->click();
@@ -153,7 +154,8 @@ TEST_F(RunAsTable, GraphsAsOnePicturePixelForPixel)
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             uint32_t colour = background;
-            for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) }) {
+            for (const qt::TPaintBox *graph :
+                { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) }) {
                 const int row = y + 80 - graph->y();
                 if (row >= 0 && row < graph->height())
                     colour = graph->canvas().pixel(x, row);
@@ -214,7 +216,8 @@ TEST_F(RunAsTable, AfterClearBothKeysGiveTheLastRun)
         const QImage copied
             = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(copied, shown) << "the picture of the run that Ctrl+C copies";
-        for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
+        for (const qt::TPaintBox *graph :
+            { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
             EXPECT_EQ(graph->canvas().pixel(250, 75), graph->canvas().background())
                 << "the window's graphs stay wiped";
     }

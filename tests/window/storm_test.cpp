@@ -10,11 +10,11 @@
 // Ticks are delivered by calling Timer1Timer directly, and only while Timer1 is enabled, as the
 // event loop would; the real timer is slowed down so that it never fires behind the test.
 #include "form1.h"
-#include "qt_widgets.h"
-#include "teacher_tools.h"
 #include "plot_mapping.h"
+#include "qt_widgets.h"
 #include "regional_settings.h"
 #include "run_state.h"
+#include "teacher_tools.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -181,7 +181,8 @@ protected:
         expected.separator = separator;
         scenery = {};
         for (std::size_t i = 0; i < sceneryNames.size(); ++i) {
-            scenery[i] = widget(form.get())->findChild<qt::TImage *>(QString::fromLatin1(sceneryNames[i]));
+            scenery[i]
+                = widget(form.get())->findChild<qt::TImage *>(QString::fromLatin1(sceneryNames[i]));
             ASSERT_NE(scenery[i], nullptr) << sceneryNames[i];
         }
     }
@@ -327,7 +328,8 @@ protected:
     // The window is closed; the program starts again.
     void windowClosed()
     {
-        ASSERT_FALSE(widget(form.get())->isVisible()) << "Exit leaves the window open\n" << context();
+        ASSERT_FALSE(widget(form.get())->isVisible()) << "Exit leaves the window open\n"
+                                                      << context();
         startProgram();
         if (HasFatalFailure())
             return;
@@ -361,7 +363,8 @@ protected:
             startPressed();
         else if (focus == widget(form->B_Stop) && presses)
             stopPressed();
-        else if (focus == widget(form->Speed) && key != Qt::Key_Tab && key != Qt::Key_Backtab && !presses) {
+        else if (focus == widget(form->Speed) && key != Qt::Key_Tab && key != Qt::Key_Backtab
+            && !presses) {
             expected.position = afterKey(expected.position, key);
             sliderReported();
         }
@@ -452,7 +455,10 @@ protected:
         step.clear();
     }
 
-    QRect thumb() const { return SliderGeometry::subControl(widget(form->Speed), QStyle::SC_SliderHandle); }
+    QRect thumb() const
+    {
+        return SliderGeometry::subControl(widget(form->Speed), QStyle::SC_SliderHandle);
+    }
 
     QPoint pointNearSlider()
     {
@@ -565,8 +571,8 @@ protected:
         describe("wheel %s %d over %s", horizontal ? "x" : "y", delta, target);
         const QPointF at(under->width() / 2, under->height() / 2);
         const QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
-        QWheelEvent event(at, under->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, under->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(under, &event);
         checkWindow();
     }
@@ -600,7 +606,8 @@ protected:
 
         step = "held";
         const bool reached = QTest::qWaitFor(
-            [&] { return thumb().contains(pointer) || widget(form->Speed)->position() == end; }, 10000);
+            [&] { return thumb().contains(pointer) || widget(form->Speed)->position() == end; },
+            10000);
         ASSERT_TRUE(reached) << "the held click stops short of the pointer\n" << context();
         sliderMoved();
         checkWindow();
@@ -615,7 +622,7 @@ protected:
             const int position = widget(form->Speed)->position();
             QTest::qWait(120);
             ASSERT_EQ(widget(form->Speed)->position(), position) << "the held click pages back\n"
-                                                         << context();
+                                                                 << context();
             checkWindow();
             if (HasFatalFailure())
                 return;
@@ -637,8 +644,9 @@ protected:
     void sliderReported()
     {
         expected.accelerationShown = true;
-        ASSERT_LE(std::abs(form->Motion.a), form->Motion.aMax) << "a slider report leaves a beyond its scale\n"
-                                                   << context();
+        ASSERT_LE(std::abs(form->Motion.a), form->Motion.aMax)
+            << "a slider report leaves a beyond its scale\n"
+            << context();
     }
 
     // --- The window and its settings ---------------------------------------------------
@@ -756,7 +764,7 @@ protected:
             expected.accelerationShown = true;
             expected.car = form->Motion.v < 0 ? Car::FacingLeft
                 : form->Motion.v > 0          ? Car::FacingRight
-                                        : Car::Front;
+                                              : Car::Front;
             const int shift = roundHalfEven(-form->Motion.v);
             const int wrapAt = std::max(width, 1);
             for (int &left : expected.lefts) {
@@ -785,7 +793,8 @@ protected:
         QString time = QString::number(tenths / 10);
         if (tenths % 10 != 0)
             time += point + QString::number(tenths % 10);
-        ASSERT_EQ(widget(form->L_Zeit)->caption(), QStringLiteral("t = %1 s").arg(time)) << context();
+        ASSERT_EQ(widget(form->L_Zeit)->caption(), QStringLiteral("t = %1 s").arg(time))
+            << context();
         const QString fixed = QStringLiteral("-?[0-9]+") + QRegularExpression::escape(point)
             + QStringLiteral("[0-9]{2}");
         const QRegularExpression velocity(QStringLiteral("^v\\(t\\) = ") + fixed + " m/s$");
@@ -851,7 +860,8 @@ protected:
             << context();
 
         const Car car = carShown();
-        ASSERT_STREQ(nameOf(car), nameOf(expected.car)) << "v = " << form->Motion.v << "\n" << context();
+        ASSERT_STREQ(nameOf(car), nameOf(expected.car)) << "v = " << form->Motion.v << "\n"
+                                                        << context();
 
         for (std::size_t i = 0; i < scenery.size(); ++i) {
             ASSERT_GE(scenery[i]->x(), 0) << sceneryNames[i] << "\n" << context();
@@ -860,8 +870,8 @@ protected:
 
         // The keyboard goes only to the four controls, in their tab order.
         if (QWidget *focus = QApplication::focusWidget()) {
-            ASSERT_TRUE(focus == widget(form->B_Start) || focus == widget(form->Speed) || focus == widget(form->B_Stop)
-                || focus == widget(form->B_Exit))
+            ASSERT_TRUE(focus == widget(form->B_Start) || focus == widget(form->Speed)
+                || focus == widget(form->B_Stop) || focus == widget(form->B_Exit))
                 << "the focus is on " << focus->metaObject()->className() << " \""
                 << focus->objectName().toStdString() << "\"\n"
                 << context();

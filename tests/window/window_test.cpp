@@ -108,7 +108,8 @@ TEST_F(Window, LayoutOfEveryComponent)
         { "L_Geschwindigkeit", "v(t) =" }, { "L_Ort", "s(t) =" }, { "Label1", "+" },
         { "Label2", "0 -" }, { "Label3", "-" }, { "Label4", "Schubkraftregler" } };
     for (const auto &c : captions)
-        EXPECT_EQ(widget(form.get())->findChild<qt::TLabel *>(c.name)->caption(), c.caption) << c.name;
+        EXPECT_EQ(widget(form.get())->findChild<qt::TLabel *>(c.name)->caption(), c.caption)
+            << c.name;
     EXPECT_EQ(widget(form->B_Start)->caption(), "Start");
     EXPECT_EQ(widget(form->B_Stop)->caption(), "Stop");
     EXPECT_EQ(widget(form->B_Exit)->caption(), "Exit");
@@ -139,7 +140,8 @@ TEST_F(Window, StateAtStart)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Exit)) << "a hidden Stop is skipped";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start)) << "the order cycles over the controls";
+    EXPECT_EQ(QApplication::focusWidget(), widget(form->B_Start))
+        << "the order cycles over the controls";
     widget(form->B_Stop)->show();
     widget(form->Speed)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -163,7 +165,8 @@ TEST_F(Window, WholeRunAtOneMetrePerSecondSquared)
 
     untilTick(1);
     EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0 s");
-    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get()))) << "v = 0 shows the front view";
+    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get())))
+        << "v = 0 shows the front view";
     EXPECT_FALSE(hasRed(widget(form->Bild1))) << "after the first tick only the axes";
     untilTick(6);
     EXPECT_EQ(readout(widget(form->L_Zeit)), "t = 0,5 s");
@@ -199,7 +202,8 @@ TEST_F(Window, PauseResumeClearAndRestart)
 
     click(widget(form->B_Stop));
     EXPECT_EQ(runState(), RunState::Paused);
-    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get()))) << "paused: front view whatever v is";
+    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get())))
+        << "paused: front view whatever v is";
     EXPECT_TRUE(widget(form->Autolinks)->isHidden());
 
     click(widget(form->B_Start)); // "weiter"
@@ -290,7 +294,8 @@ TEST_F(Window, WeiterAfterTheRunEndedMovesNothing)
     EXPECT_EQ(runState(), RunState::Resumed);
     ticks(3);
     EXPECT_EQ(form->Motion.n, 501);
-    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get()))) << "the front view of the pause stays";
+    EXPECT_TRUE(widget(form->Auto)->isVisibleTo(widget(form.get())))
+        << "the front view of the pause stays";
 }
 
 TEST_F(Window, TheBeaconIsNotPutBackByAFreshStart)

@@ -1,18 +1,17 @@
 // The projector zoom through the keys and the wheel of the real window: the showing grows,
 // the program's own quantities do not. Run on a screen large enough for the window at 300 %.
 
-#include "qt_widgets.h"
 #include "open_window.h"
-
+#include "qt_widgets.h"
 
 #include <QCryptographicHash>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QRegion>
-#include <QScrollBar>
-#include <QGraphicsView>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -82,7 +81,8 @@ protected:
     QWidget *keyboard() const
     {
         QWidget *focus = QApplication::focusWidget();
-        return focus && focus == zoom()->view() ? widget(form.get())->clientArea()->focusWidget() : focus;
+        return focus && focus == zoom()->view() ? widget(form.get())->clientArea()->focusWidget()
+                                                : focus;
     }
     void press(Qt::Key key)
     {
@@ -106,13 +106,15 @@ protected:
     Snapshot snapshot() const
     {
         Snapshot shot { form->Motion, {}, {}, {} };
-        for (QWidget *item : { widget(form->Baum1), widget(form->Baake1), widget(form->Baum2), widget(form->Baum3), widget(form->Baum4),
-                 widget(form->Baum5), widget(form->Auto), widget(form->Autolinks), widget(form->Autorechts) }) {
+        for (QWidget *item : { widget(form->Baum1), widget(form->Baake1), widget(form->Baum2),
+                 widget(form->Baum3), widget(form->Baum4), widget(form->Baum5), widget(form->Auto),
+                 widget(form->Autolinks), widget(form->Autorechts) }) {
             shot.lefts.push_back(item->x());
             shot.shown.push_back(!item->isHidden());
         }
-        shot.readouts = QStringList { widget(form->L_Zeit)->caption(), widget(form->L_Ort)->caption(),
-            widget(form->L_Geschwindigkeit)->caption(), widget(form->L_Beschleunigung)->caption() };
+        shot.readouts = QStringList { widget(form->L_Zeit)->caption(),
+            widget(form->L_Ort)->caption(), widget(form->L_Geschwindigkeit)->caption(),
+            widget(form->L_Beschleunigung)->caption() };
         return shot;
     }
     /// A whole run at 3 m/s², braking with -5 m/s² from tick 200, with `zoomAt(n)` called
@@ -184,7 +186,8 @@ TEST_F(Zoom, TheWindowGrowsWithTheZoom)
     zoom()->reset();
     EXPECT_EQ(widget(form.get())->size(), size);
     widget(form.get())->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return widget(form.get())->windowState() & Qt::WindowMaximized; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return widget(form.get())->windowState() & Qt::WindowMaximized; }));
     settle();
     const QSize maximised = widget(form.get())->size();
     zoom()->setPercent(200);
@@ -203,14 +206,16 @@ TEST_F(Zoom, EveryGraphPixelBecomesABlock)
         settle();
         const int f = percent / 100;
         const QImage shown = zoom()->view()->viewport()->grab().toImage();
-        for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) }) {
+        for (const qt::TPaintBox *graph :
+            { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) }) {
             const DrawingSurface &surface = graph->canvas();
             int checked = 0;
             for (int y = 0; y < surface.height(); ++y)
                 for (int x = 0; x < surface.width(); ++x) {
                     // Pictures created after the graphs lie above them (the car's wheels
                     // reach into the top row of the position graph).
-                    if (widget(form.get())->clientArea()->childAt(graph->pos() + QPoint(x, y)) != graph)
+                    if (widget(form.get())->clientArea()->childAt(graph->pos() + QPoint(x, y))
+                        != graph)
                         continue;
                     for (int dy = 0; dy < f; ++dy)
                         for (int dx = 0; dx < f; ++dx) {
@@ -274,7 +279,8 @@ TEST_F(Zoom, TheKeysAndTheMouseReachTheZoomedWindow)
     EXPECT_TRUE(widget(form->B_Start)->hasFocus());
     // Tab goes round the controls as at 100 %.
     widget(form->B_Stop)->show();
-    const QWidget *order[] = { widget(form->Speed), widget(form->B_Stop), widget(form->B_Exit), widget(form->B_Start) };
+    const QWidget *order[] = { widget(form->Speed), widget(form->B_Stop), widget(form->B_Exit),
+        widget(form->B_Start) };
     for (const QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(keyboard(), next) << keyboard()->objectName().toStdString() << " instead of "
@@ -294,7 +300,8 @@ TEST_F(Zoom, TheKeysAndTheMouseReachTheZoomedWindow)
     untilTick(40);
     widget(form->B_Stop)->click();
     // The graph cursor follows the mouse in logical pixels.
-    QTest::mouseMove(viewport, QPoint((widget(form->Bild2)->x() + 25) * 2, (widget(form->Bild2)->y() + 40) * 2));
+    QTest::mouseMove(
+        viewport, QPoint((widget(form->Bild2)->x() + 25) * 2, (widget(form->Bild2)->y() + 40) * 2));
     qt::TGraphCursor *cursor = widget(tools->graphCursor());
     EXPECT_TRUE(cursor->isShown());
     EXPECT_EQ(cursor->sample(), 25);
@@ -318,16 +325,17 @@ TEST_F(Zoom, EveryTextIsDrawnAtTheZoomTimesItsSize)
     const struct {
         QWidget *component;
         int inset;
-    } texts[] = { { widget(form->L_Zeit), 0 }, { widget(form->L_Ort), 0 }, { widget(form->L_Geschwindigkeit), 0 },
-        { widget(form->L_Beschleunigung), 0 }, { widget(form->Label1), 0 }, { widget(form->Label2), 0 },
-        { widget(form->Label3), 0 }, { widget(form->Label4), 0 }, { widget(form->B_Start), 4 }, { widget(form->B_Exit), 4 } };
+    } texts[] = { { widget(form->L_Zeit), 0 }, { widget(form->L_Ort), 0 },
+        { widget(form->L_Geschwindigkeit), 0 }, { widget(form->L_Beschleunigung), 0 },
+        { widget(form->Label1), 0 }, { widget(form->Label2), 0 }, { widget(form->Label3), 0 },
+        { widget(form->Label4), 0 }, { widget(form->B_Start), 4 }, { widget(form->B_Exit), 4 } };
     settle();
     const QImage plain = widget(form.get())->clientArea()->grab().toImage();
     std::vector<QRect> areas;
     std::vector<QSize> at100;
     for (const auto &text : texts) {
-        areas.push_back(text.component->geometry().adjusted(
-            text.inset, text.inset, -text.inset, -text.inset));
+        areas.push_back(
+            text.component->geometry().adjusted(text.inset, text.inset, -text.inset, -text.inset));
         at100.push_back(inkIn(plain, areas.back()).size());
         ASSERT_FALSE(at100.back().isEmpty()) << text.component->objectName().toStdString();
     }
@@ -430,9 +438,11 @@ TEST_F(Zoom, TheSliderShowsItsFocusAsAtOneHundredPercent)
 
 TEST_F(Zoom, TheListOfKeysZoomsWithTheWindow)
 {
-        const auto inkOfHelp = [&] {
+    const auto inkOfHelp = [&] {
         settle();
-        return inkIn(widget(tools->helpWindow())->grab().toImage(), widget(tools->helpWindow())->rect()).size();
+        return inkIn(
+            widget(tools->helpWindow())->grab().toImage(), widget(tools->helpWindow())->rect())
+            .size();
     };
     // The teacher clicks into the window and zooms there, the list of keys staying open.
     const auto backToTheWindow = [&] {
@@ -473,8 +483,10 @@ TEST_F(Zoom, TheListOfKeysZoomsWithTheWindow)
         std::printf("list of keys at %3d %%: %3d x %3d (100 %%: %3d x %3d)\n", step.percent,
             ink.width(), ink.height(), at100.width(), at100.height());
         if (qEnvironmentVariableIsSet("ZOOM_TEST_PICTURES"))
-            widget(tools->helpWindow())->grab().save(qEnvironmentVariable("ZOOM_TEST_PICTURES")
-                + QStringLiteral("/help_%1.png").arg(step.percent));
+            widget(tools->helpWindow())
+                ->grab()
+                .save(qEnvironmentVariable("ZOOM_TEST_PICTURES")
+                    + QStringLiteral("/help_%1.png").arg(step.percent));
         // A whole block of text: within 3 % and 2 pixels of the exact multiple.
         EXPECT_NEAR(ink.width(), at100.width() * step.percent / 100.0,
             2 + 0.03 * at100.width() * step.percent / 100.0);
@@ -494,14 +506,14 @@ TEST_F(Zoom, ZoomFullScreenAndMaximiseCompose)
         int percent;
         QRect outer;
     } rows[] = {
-        { "100 -> 300 -> 100 % gives back the place",
-            { "+", "+", "+", "+", "+", "0" }, 100, QRect(300, 200, 808, 580) },
+        { "100 -> 300 -> 100 % gives back the place", { "+", "+", "+", "+", "+", "0" }, 100,
+            QRect(300, 200, 808, 580) },
         { "at 300 % the window stays on the screen", { "+", "+", "+", "+", "+" }, 300,
             QRect(136, 60, 2424, 1740) },
         { "F11 at 125 %, two zoom steps, F11", { "+", "F11", "+", "+", "F11" }, 200,
             QRect(300, 200, 1616, 1160) },
-        { "full screen at 300 %, Ctrl+0, F11", { "+", "+", "+", "+", "+", "F11", "0", "F11" },
-            100, QRect(300, 200, 808, 580) },
+        { "full screen at 300 %, Ctrl+0, F11", { "+", "+", "+", "+", "+", "F11", "0", "F11" }, 100,
+            QRect(300, 200, 808, 580) },
         { "maximise at 200 %, Ctrl+0, restore", { "+", "+", "+", "max", "0", "restore" }, 100,
             QRect(300, 200, 808, 580) },
         { "maximise at 100 %, two zoom steps, restore", { "max", "+", "+", "restore" }, 150,
@@ -523,13 +535,15 @@ TEST_F(Zoom, ZoomFullScreenAndMaximiseCompose)
             else if (key == "F11")
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
             else // what the window manager does on a click on the frame's button
-                widget(form.get())->setWindowState(key == "max" ? Qt::WindowMaximized : Qt::WindowNoState);
+                widget(form.get())
+                    ->setWindowState(key == "max" ? Qt::WindowMaximized : Qt::WindowNoState);
             settle();
             if (key == "max") {
                 EXPECT_EQ(widget(form.get())->outerWidth(), 2560) << "maximised, at any zoom";
             }
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return widget(form.get())->windowState() == Qt::WindowNoState; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return widget(form.get())->windowState() == Qt::WindowNoState; }));
         settle();
         EXPECT_EQ(zoom()->percent(), row.percent);
         EXPECT_EQ(widget(form.get())->frameGeometry(), row.outer);
@@ -593,22 +607,23 @@ protected:
     {
         if (QGraphicsView *view = zoom()->view()) {
             auto *proxy = widget(form.get())->clientArea()->graphicsProxyWidget();
-            const QRect whole = view->mapFromScene(proxy->mapRectToScene(
-                                                      proxy->subWidgetRect(component)))
-                                    .boundingRect();
+            const QRect whole
+                = view->mapFromScene(proxy->mapRectToScene(proxy->subWidgetRect(component)))
+                      .boundingRect();
             return { whole & view->viewport()->rect(), whole };
         }
         auto *scrollArea = widget(form.get())->findChild<QScrollArea *>();
-        const QRect whole(component->mapTo(scrollArea->viewport(), QPoint(0, 0)),
-            component->size());
+        const QRect whole(
+            component->mapTo(scrollArea->viewport(), QPoint(0, 0)), component->size());
         return { whole & scrollArea->viewport()->rect(), whole };
     }
     /// Whether the window shows as much of `component` as its view can.
     bool inView(QWidget *component) const
     {
         const auto [shown, whole] = shownOf(component);
-        const QSize viewport = zoom()->view() ? zoom()->view()->viewport()->size()
-                                              : widget(form.get())->findChild<QScrollArea *>()->viewport()->size();
+        const QSize viewport = zoom()->view()
+            ? zoom()->view()->viewport()->size()
+            : widget(form.get())->findChild<QScrollArea *>()->viewport()->size();
         // Zoomed, a control's edge may fall within a pixel: that pixel may be cut.
         const int edge = zoom()->view() ? 1 : 0;
         return shown.width() >= std::min(whole.width(), viewport.width()) - edge
@@ -626,23 +641,25 @@ TEST_F(ZoomOnAnyScreen, TheFocusedStartIsInViewWhenTheWindowOpens)
 TEST_F(ZoomOnAnyScreen, TabBringsTheFocusedControlIntoView)
 {
     widget(form->B_Stop)->show();
-    const QWidget *order[] = { widget(form->Speed), widget(form->B_Stop), widget(form->B_Exit), widget(form->B_Start) };
+    const QWidget *order[] = { widget(form->Speed), widget(form->B_Stop), widget(form->B_Exit),
+        widget(form->B_Start) };
     for (int percent : { 100, 250, 300 }) {
         zoomTo(percent);
         for (const QWidget *next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             settle();
             ASSERT_EQ(keyboard(), next);
-            EXPECT_TRUE(inView(keyboard())) << next->objectName().toStdString() << " at "
-                                            << percent << " %";
+            EXPECT_TRUE(inView(keyboard()))
+                << next->objectName().toStdString() << " at " << percent << " %";
         }
-        const QWidget *backwards[] = { widget(form->B_Exit), widget(form->B_Stop), widget(form->Speed), widget(form->B_Start) };
+        const QWidget *backwards[] = { widget(form->B_Exit), widget(form->B_Stop),
+            widget(form->Speed), widget(form->B_Start) };
         for (const QWidget *previous : backwards) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             settle();
             ASSERT_EQ(keyboard(), previous);
-            EXPECT_TRUE(inView(keyboard())) << previous->objectName().toStdString() << " at "
-                                            << percent << " %, Shift+Tab";
+            EXPECT_TRUE(inView(keyboard()))
+                << previous->objectName().toStdString() << " at " << percent << " %, Shift+Tab";
         }
     }
 }
@@ -684,8 +701,8 @@ TEST_F(ZoomOnAnyScreen, ARunWithZoomKeysIsTheRunWithout)
         const char *state;
     } events[] = { { 20, "++", nullptr }, { 60, "+++", nullptr }, { 100, "0+", nullptr },
         { 140, "+++", "max" }, { 180, "-", nullptr }, { 220, "0", "restore" },
-        { 260, "++++", nullptr }, { 300, "", "max" }, { 330, "0", nullptr }, { 360, "++", "restore" },
-        { 420, "+++", nullptr }, { 480, "0", nullptr } };
+        { 260, "++++", nullptr }, { 300, "", "max" }, { 330, "0", nullptr },
+        { 360, "++", "restore" }, { 420, "+++", nullptr }, { 480, "0", nullptr } };
     struct Run {
         std::vector<Snapshot> ticks;
         // Before each tick: the three graphs' pixels (hashed) and the wrap width.
@@ -704,13 +721,15 @@ TEST_F(ZoomOnAnyScreen, ARunWithZoomKeysIsTheRunWithout)
                 for (const char *key = event.keys; zoomKeys && *key; ++key)
                     press(*key == '+' ? Qt::Key_Plus : *key == '-' ? Qt::Key_Minus : Qt::Key_0);
                 if (event.state)
-                    widget(form.get())->setWindowState(QString::fromLatin1(event.state) == "max"
-                            ? Qt::WindowMaximized
-                            : Qt::WindowNoState);
+                    widget(form.get())
+                        ->setWindowState(QString::fromLatin1(event.state) == "max"
+                                ? Qt::WindowMaximized
+                                : Qt::WindowNoState);
                 settle();
             }
             std::size_t graphs = 0;
-            for (const qt::TPaintBox *graph : { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
+            for (const qt::TPaintBox *graph :
+                { widget(form->Bild1), widget(form->Bild2), widget(form->Bild3) })
                 graphs = graphs * 31
                     + qHashBits(graph->canvas().bits(),
                         4 * static_cast<std::size_t>(graph->canvas().width())
@@ -813,7 +832,8 @@ TEST_F(ZoomOnAnyScreen, TheListOfKeysFitsTheScreenAndScrolls)
                 + QStringLiteral("/help_on_screen_%1.png").arg(percent));
         help->close();
         widget(form.get())->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == widget(form.get()); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == widget(form.get()); }));
     }
 }
 

@@ -58,7 +58,8 @@ public:
             // Row by row, four lanes side by side over the row's pixels.
             const uint32_t *pixels = m_surface.bits();
             for (int y = changed.y; y < changed.y + changed.height; ++y) {
-                const uint32_t *row = pixels + static_cast<std::size_t>(y) * m_surface.width() + changed.x;
+                const uint32_t *row
+                    = pixels + static_cast<std::size_t>(y) * m_surface.width() + changed.x;
                 uint64_t lanes[4] = { hash, hash + 1, hash + 2, hash + 3 };
                 int x = 0;
                 for (; x + 4 <= changed.width; x += 4) {
@@ -100,7 +101,8 @@ public:
     /// Start repaints the whole window, which erases the three graphs.
     void eraseAll()
     {
-        for (const GraphArea area : { GraphArea::Position, GraphArea::Velocity, GraphArea::Acceleration })
+        for (const GraphArea area :
+            { GraphArea::Position, GraphArea::Velocity, GraphArea::Acceleration })
             ::EraseGraph(m_graphs, area);
     }
 
@@ -171,21 +173,27 @@ int timeTicks()
         for (int tick = 0; tick < 501; ++tick)
             advanceTick(*state, nothing);
     }
-    const double perTick = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / (runs * 501.0);
+    const double perTick
+        = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / (runs * 501.0);
     const PlotMapping mapping { 0, 75, 1, 75 };
     int64_t sum = 0;
     const Clock::time_point mapStart = Clock::now();
     for (int k = 1; k <= 501; ++k) {
         for (int i = 1; i <= k; ++i) {
-            const PixelPoint p = WorldToPixel(mapping, state->xHist[i], state->sHist[i] / state->sMax);
-            const PixelPoint q = WorldToPixel(mapping, state->xHist[i], state->vHist[i] / state->vMax);
-            const PixelPoint r = WorldToPixel(mapping, state->xHist[i], state->aHist[i] / state->aMax);
+            const PixelPoint p
+                = WorldToPixel(mapping, state->xHist[i], state->sHist[i] / state->sMax);
+            const PixelPoint q
+                = WorldToPixel(mapping, state->xHist[i], state->vHist[i] / state->vMax);
+            const PixelPoint r
+                = WorldToPixel(mapping, state->xHist[i], state->aHist[i] / state->aMax);
             sum += p.y + q.y + r.y;
         }
     }
-    const double mappingTime = std::chrono::duration<double, std::milli>(Clock::now() - mapStart).count();
-    std::fprintf(stderr, "motion alone: %.1f ns per tick; mapping a whole run's graphs: %.1f ms (%lld)\n",
-        perTick, mappingTime, static_cast<long long>(sum));
+    const double mappingTime
+        = std::chrono::duration<double, std::milli>(Clock::now() - mapStart).count();
+    std::fprintf(stderr,
+        "motion alone: %.1f ns per tick; mapping a whole run's graphs: %.1f ms (%lld)\n", perTick,
+        mappingTime, static_cast<long long>(sum));
     return 0;
 }
 
@@ -211,7 +219,8 @@ int main(int argc, char **argv)
         if (erased)
             display.EraseGraph(GraphArea::Acceleration);
         std::snprintf(buffer, sizeof buffer, "slider %d: ", position);
-        print(buffer + accelerationReadout(state->a, separator) + (erased ? " (Bild3 erased)" : ""));
+        print(
+            buffer + accelerationReadout(state->a, separator) + (erased ? " (Bild3 erased)" : ""));
     };
     for (std::size_t r = 0; r < all.size(); ++r) {
         const Run &run = all[r];
@@ -232,8 +241,9 @@ int main(int argc, char **argv)
                 print(buffer);
                 continue;
             }
-            std::snprintf(buffer, sizeof buffer, "%d t=%016" PRIx64 " v=%016" PRIx64 " s=%016" PRIx64 " ",
-                state->n, bitsOf(state->t), bitsOf(state->v), bitsOf(state->s));
+            std::snprintf(buffer, sizeof buffer,
+                "%d t=%016" PRIx64 " v=%016" PRIx64 " s=%016" PRIx64 " ", state->n,
+                bitsOf(state->t), bitsOf(state->v), bitsOf(state->s));
             std::snprintf(buffer + std::strlen(buffer), sizeof buffer - std::strlen(buffer),
                 "graphs=%016" PRIx64 " | ", display.picturesHash());
             print(buffer + display.readouts());

@@ -256,8 +256,8 @@ TEST_F(GraphCursor, TheBoxStandsBesideTheLineWithinThePaintBoxes)
             ASSERT_TRUE(cursor.isShown());
             const Rect box = cursor.box();
             const int line = row.graph->left() + row.column;
-            EXPECT_TRUE(inside(box)) << "sample " << cursor.sample() << " box " << box.left << "," << box.top << " " << box.width << "x"
-                                     << box.height;
+            EXPECT_TRUE(inside(box)) << "sample " << cursor.sample() << " box " << box.left << ","
+                                     << box.top << " " << box.width << "x" << box.height;
             if (row.right)
                 EXPECT_EQ(box.left, line + 1 + TGraphCursor::boxGap);
             else

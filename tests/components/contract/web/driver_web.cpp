@@ -24,43 +24,35 @@ namespace {
 
 EM_ASYNC_JS(void, page_settle, (), { await contractPage.settle(); });
 
-EM_ASYNC_JS(int, page_show, (int width, int height), {
-    return await contractPage.show(width, height);
-});
+EM_ASYNC_JS(
+    int, page_show, (int width, int height), { return await contractPage.show(width, height); });
 
 EM_JS(int, page_active, (), { return contractPage.active(); });
 
 EM_JS(int, page_window_count, (), { return contractPage.windowCount(); });
 
-EM_ASYNC_JS(void, page_mouse, (int kind, double x, double y), {
-    await contractPage.mouse(kind, x, y);
-});
+EM_ASYNC_JS(
+    void, page_mouse, (int kind, double x, double y), { await contractPage.mouse(kind, x, y); });
 
-EM_ASYNC_JS(int, page_leave, (int element, const int *points, int count), {
-    return await contractPage.leave(element, points, count);
-});
+EM_ASYNC_JS(int, page_leave, (int element, const int *points, int count),
+    { return await contractPage.leave(element, points, count); });
 
-EM_ASYNC_JS(void, page_key, (int element, const char *keys), {
-    await contractPage.key(element, UTF8ToString(keys));
-});
+EM_ASYNC_JS(void, page_key, (int element, const char *keys),
+    { await contractPage.key(element, UTF8ToString(keys)); });
 
-EM_ASYNC_JS(int, page_screen, (int left, int top, int width, int height, uint32_t *pixels), {
-    return await contractPage.screen(left, top, width, height, pixels);
-});
+EM_ASYNC_JS(int, page_screen, (int left, int top, int width, int height, uint32_t *pixels),
+    { return await contractPage.screen(left, top, width, height, pixels); });
 
 EM_ASYNC_JS(char *, page_clipboard_text, (), { return await contractPage.clipboardText(); });
 
-EM_ASYNC_JS(uint32_t *, page_clipboard_picture, (), {
-    return await contractPage.clipboardPicture();
-});
+EM_ASYNC_JS(
+    uint32_t *, page_clipboard_picture, (), { return await contractPage.clipboardPicture(); });
 
-EM_ASYNC_JS(void, page_language, (const char *language), {
-    await contractPage.language(UTF8ToString(language));
-});
+EM_ASYNC_JS(void, page_language, (const char *language),
+    { await contractPage.language(UTF8ToString(language)); });
 
-EM_ASYNC_JS(uint32_t *, page_program_picture, (const char *name), {
-    return await contractPage.programPicture(UTF8ToString(name));
-});
+EM_ASYNC_JS(uint32_t *, page_program_picture, (const char *name),
+    { return await contractPage.programPicture(UTF8ToString(name)); });
 
 /// A picture the page made with malloc: width, height, then the pixels 0xRRGGBB.
 Picture takePicture(uint32_t *made)
@@ -70,8 +62,7 @@ Picture takePicture(uint32_t *made)
         return picture;
     picture.width = static_cast<int>(made[0]);
     picture.height = static_cast<int>(made[1]);
-    picture.pixels.assign(
-        made + 2, made + 2 + static_cast<size_t>(picture.width) * picture.height);
+    picture.pixels.assign(made + 2, made + 2 + static_cast<size_t>(picture.width) * picture.height);
     std::free(made);
     return picture;
 }
@@ -94,24 +85,59 @@ std::string keyName(KeyCombination keys)
 {
     const char *name = nullptr;
     switch (keys.key) {
-    case Key::Left: name = "ArrowLeft"; break;
-    case Key::Right: name = "ArrowRight"; break;
-    case Key::Up: name = "ArrowUp"; break;
-    case Key::Down: name = "ArrowDown"; break;
-    case Key::Home: name = "Home"; break;
-    case Key::End: name = "End"; break;
-    case Key::PageUp: name = "PageUp"; break;
-    case Key::PageDown: name = "PageDown"; break;
-    case Key::Escape: name = "Escape"; break;
-    case Key::Tab: name = "Tab"; break;
-    case Key::Plus: name = "+"; break;
-    case Key::Equal: name = "Equal"; break;
-    case Key::Minus: name = "Minus"; break;
-    case Key::Digit0: name = "Digit0"; break;
-    case Key::C: name = "KeyC"; break;
-    case Key::F1: name = "F1"; break;
-    case Key::F11: name = "F11"; break;
-    case Key::Other: return {};
+    case Key::Left:
+        name = "ArrowLeft";
+        break;
+    case Key::Right:
+        name = "ArrowRight";
+        break;
+    case Key::Up:
+        name = "ArrowUp";
+        break;
+    case Key::Down:
+        name = "ArrowDown";
+        break;
+    case Key::Home:
+        name = "Home";
+        break;
+    case Key::End:
+        name = "End";
+        break;
+    case Key::PageUp:
+        name = "PageUp";
+        break;
+    case Key::PageDown:
+        name = "PageDown";
+        break;
+    case Key::Escape:
+        name = "Escape";
+        break;
+    case Key::Tab:
+        name = "Tab";
+        break;
+    case Key::Plus:
+        name = "+";
+        break;
+    case Key::Equal:
+        name = "Equal";
+        break;
+    case Key::Minus:
+        name = "Minus";
+        break;
+    case Key::Digit0:
+        name = "Digit0";
+        break;
+    case Key::C:
+        name = "KeyC";
+        break;
+    case Key::F1:
+        name = "F1";
+        break;
+    case Key::F11:
+        name = "F11";
+        break;
+    case Key::Other:
+        return {};
     }
     return std::string(keys.control ? "Control+" : "") + (keys.shift ? "Shift+" : "") + name;
 }
@@ -167,8 +193,8 @@ void pressKey(TControl &control, KeyCombination keys)
 void typeKey(TControl &control, char character)
 {
     const std::string name = character == ' ' ? "Space"
-        : character == '\r'                  ? "Enter"
-                                             : std::string(1, character);
+        : character == '\r'                   ? "Enter"
+                                              : std::string(1, character);
     page_key(elementOf(control), name.c_str());
 }
 
@@ -189,8 +215,8 @@ void moveMouse(TControl &control, Point at)
 void leave(TControl &control)
 {
     const Rect bounds = control.bounds();
-    const int points[] = { bounds.left - 3, bounds.top, bounds.right() + 2, bounds.top,
-        bounds.left, bounds.top - 3, bounds.left, bounds.bottom() + 2 };
+    const int points[] = { bounds.left - 3, bounds.top, bounds.right() + 2, bounds.top, bounds.left,
+        bounds.top - 3, bounds.left, bounds.bottom() + 2 };
     if (!page_leave(elementOf(control), points, 4))
         ADD_FAILURE() << "no place beside the control to move the mouse to";
 }

@@ -32,7 +32,7 @@ const Promise browsersOwn[] = {
 EM_JS(void, contract_done, (int status), {
     // The runner waits for this; a page opened by hand shows it in its title.
     document.title = 'contract suites: ' + (status == 0 ? 'passed' : 'failed');
-    if (typeof window['contractDone'] === 'function')
+    if (typeof window['contractDone'] == = 'function')
         window['contractDone'](status);
 });
 
