@@ -49,12 +49,11 @@ test('a hidden page holds the run, and it goes on when shown again', async () =>
             { timeout: 10000 });
         // The motion went on from where it stood: one tick of 0.1 s per signal, nothing
         // made up for the hidden time (the first tick after Start has dt = 0).
-        const count = await ticks(page);
-        const shown = await time(page);
+        // Both read in one turn of the page, so no tick lands between them on a busy machine.
+        const [count, shown] = await page.evaluate(() => [window.bewegungen.times.length,
+            document.getElementById('L_Zeit').textContent]);
         const expected = `t = ${((count - 1) / 10).toFixed(1).replace(/\.0$/, '').replace('.', ',')} s`;
-        // A tick may land between the two readings: allow the next one.
-        const next = `t = ${(count / 10).toFixed(1).replace(/\.0$/, '').replace('.', ',')} s`;
-        assert.ok(shown === expected || shown === next, `${shown} after ${count} ticks`);
+        assert.equal(shown, expected, `after ${count} ticks`);
         assert.deepEqual(errors, []);
     } finally {
         await context.close();
