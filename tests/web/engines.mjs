@@ -244,8 +244,8 @@ async function launchWebKit() {
                     if (!/Could not parse script result/.test(error.message))
                         throw error;
                     // The calls of a page come one after the other: the last result kept is
-                    // this call's once the script has run.
-                    const end = Date.now() + 10000;
+                    // this call's once the script has run; a busy machine may take a while.
+                    const end = Date.now() + 30000;
                     for (;;) {
                         const kept = await call('POST', `${session}/execute/sync`, {
                             script: 'const k = window.__engineResult;'
