@@ -22,37 +22,48 @@ namespace {
 
 // The page's side (contract_page.js): each waits for the browser and returns once done.
 
+// JavaScript in the macros below: clang-format would lay it out as C++ (and split its ===).
+// clang-format off
 EM_ASYNC_JS(void, page_settle, (), { await contractPage.settle(); });
 
-EM_ASYNC_JS(
-    int, page_show, (int width, int height), { return await contractPage.show(width, height); });
+EM_ASYNC_JS(int, page_show, (int width, int height), {
+    return await contractPage.show(width, height);
+});
 
 EM_JS(int, page_active, (), { return contractPage.active(); });
 
 EM_JS(int, page_window_count, (), { return contractPage.windowCount(); });
 
-EM_ASYNC_JS(
-    void, page_mouse, (int kind, double x, double y), { await contractPage.mouse(kind, x, y); });
+EM_ASYNC_JS(void, page_mouse, (int kind, double x, double y), {
+    await contractPage.mouse(kind, x, y);
+});
 
-EM_ASYNC_JS(int, page_leave, (int element, const int *points, int count),
-    { return await contractPage.leave(element, points, count); });
+EM_ASYNC_JS(int, page_leave, (int element, const int *points, int count), {
+    return await contractPage.leave(element, points, count);
+});
 
-EM_ASYNC_JS(void, page_key, (int element, const char *keys),
-    { await contractPage.key(element, UTF8ToString(keys)); });
+EM_ASYNC_JS(void, page_key, (int element, const char *keys), {
+    await contractPage.key(element, UTF8ToString(keys));
+});
 
-EM_ASYNC_JS(int, page_screen, (int left, int top, int width, int height, uint32_t *pixels),
-    { return await contractPage.screen(left, top, width, height, pixels); });
+EM_ASYNC_JS(int, page_screen, (int left, int top, int width, int height, uint32_t *pixels), {
+    return await contractPage.screen(left, top, width, height, pixels);
+});
 
 EM_ASYNC_JS(char *, page_clipboard_text, (), { return await contractPage.clipboardText(); });
 
-EM_ASYNC_JS(
-    uint32_t *, page_clipboard_picture, (), { return await contractPage.clipboardPicture(); });
+EM_ASYNC_JS(uint32_t *, page_clipboard_picture, (), {
+    return await contractPage.clipboardPicture();
+});
 
-EM_ASYNC_JS(void, page_language, (const char *language),
-    { await contractPage.language(UTF8ToString(language)); });
+EM_ASYNC_JS(void, page_language, (const char *language), {
+    await contractPage.language(UTF8ToString(language));
+});
 
-EM_ASYNC_JS(uint32_t *, page_program_picture, (const char *name),
-    { return await contractPage.programPicture(UTF8ToString(name)); });
+EM_ASYNC_JS(uint32_t *, page_program_picture, (const char *name), {
+    return await contractPage.programPicture(UTF8ToString(name));
+});
+// clang-format on
 
 /// A picture the page made with malloc: width, height, then the pixels 0xRRGGBB.
 Picture takePicture(uint32_t *made)

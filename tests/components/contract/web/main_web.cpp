@@ -29,12 +29,15 @@ const Promise browsersOwn[] = {
 
 } // namespace
 
+// JavaScript in the macro below: clang-format would lay it out as C++ (and split its ===).
+// clang-format off
 EM_JS(void, contract_done, (int status), {
     // The runner waits for this; a page opened by hand shows it in its title.
     document.title = 'contract suites: ' + (status == 0 ? 'passed' : 'failed');
-    if (typeof window['contractDone'] == = 'function')
+    if (typeof window['contractDone'] === 'function')
         window['contractDone'](status);
 });
+// clang-format on
 
 int main(int argc, char **argv)
 {
