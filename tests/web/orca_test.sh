@@ -4,10 +4,10 @@
 # D-Bus session of its own with the accessibility bus, the keys and the mouse through the
 # X server, Orca's speech from its debug log (tests/window/orca_session.sh). Each step waits
 # for what it expects with a generous deadline.
-# Only the page as it opens is played here: while a motion runs, Firefox sends Orca so many
-# events (ten new readouts a second) that on a busy machine Orca falls minutes behind the
-# keys, and what follows a run (the caption "Clear", the graph cursor) was measured by hand
-# (README, accessibility).
+# The page as it opens, then one short run stopped by the keyboard: while a motion runs,
+# Firefox sends Orca ten new readouts a second, so the run is kept short (on a busy machine
+# Orca fell minutes behind the keys); the graph cursor was measured by hand (README,
+# accessibility).
 set -euo pipefail
 page="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -63,6 +63,16 @@ for value in 1 2 3; do
     [ "$(since | grep -c "^$value m/s²\$")" = 1 ] ||
         fail "'$value m/s²' not said once: $(since | tr '\n' '|')"
 done
+
+# A run from "Start" (Shift+Tab back to it, Space), then Tab to "Stop" and Space: the focused
+# button's new caption "Clear" is heard once; "weiter", the new caption of "Start", is not.
+# (The readouts, live regions again once stopped, were heard on some runs by hand.)
+says "Start" shift+Tab
+xdotool key space
+says "Stop push button" Tab Tab
+says "^Clear\$" space
+[ "$(since | grep -c "^Clear\$")" = 1 ] || fail "'Clear' not said once: $(since | tr '\n' '|')"
+[ "$(since | grep -c "weiter")" = 0 ] || fail "the caption of the unfocused button was said: $(since | tr '\n' '|')"
 
 # Nothing of the page that Orca could not speak (Orca's failures on Firefox's own events of
 # loading a document, "object:state-changed:busy", are not the page's).
