@@ -54,6 +54,8 @@ public:
     }
 
     std::string caption;
+    /// Whether the element is a live region now (its caption changed while it had the focus).
+    bool live = false;
 };
 
 class PaintBox : public NativeComponent {
@@ -187,6 +189,17 @@ std::string TButton::caption() const
 void TButton::setCaption(std::string_view caption)
 {
     web::Button *button = web::native<web::Button>(*this);
+    // A screen reader in a page passes over a new name of the focused control (Orca in
+    // Firefox does): the focused button's new caption ("Stop" becoming "Clear") is heard as
+    // the change of a polite live region, any other button's caption is not.
+    const bool live = caption != button->caption && focused();
+    if (live != button->live) {
+        if (live)
+            button->setAttribute("aria-live", "polite");
+        else
+            button->removeAttribute("aria-live");
+        button->live = live;
+    }
     button->caption = caption;
     web_set_text(button->element(), button->caption.c_str());
 }

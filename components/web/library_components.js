@@ -337,15 +337,7 @@ mergeInto(LibraryManager.library, {
     if (shadow.text === value) return;
     web.remember(handle);
     shadow.text = value;
-    var element = web.elements[handle];
-    // A screen reader in a page passes over a new name of the focused control (Orca in
-    // Firefox does): the focused button's new caption ("Stop" becoming "Clear") is heard as
-    // the change of a polite live region, any other button's caption is not.
-    if (element.tagName === 'BUTTON') {
-      if (element === document.activeElement) element.setAttribute('aria-live', 'polite');
-      else element.removeAttribute('aria-live');
-    }
-    element.textContent = value;
+    web.elements[handle].textContent = value;
   },
 
   web_set_visible__deps: ['$web'],
