@@ -71,7 +71,7 @@ done
 names fonts-liberation2 || fail "Depends does not name fonts-liberation2: $depends"
 echo "Depends: $depends"
 
-# ---- lintian: no error and no warning (what it says beyond that is listed in README.md). ----
+# ---- lintian: no error and no warning (what it says beyond that is listed in docs/development.md). ----
 lintian_status=0
 said=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || lintian_status=$?
 grep -v 'running with root privileges' <<<"$said" || true

@@ -6,8 +6,7 @@
 # for what it expects with a generous deadline.
 # The page as it opens, then one short run stopped by the keyboard: while a motion runs,
 # Firefox sends Orca ten new readouts a second, so the run is kept short (on a busy machine
-# Orca fell minutes behind the keys); the graph cursor was measured by hand (README,
-# accessibility).
+# Orca fell minutes behind the keys); the graph cursor was measured by hand (docs/accessibility.md).
 set -euo pipefail
 page="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
