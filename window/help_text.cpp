@@ -39,6 +39,7 @@ TextTable helpText()
         { "Über das Programm",
             {
                 { "Simulation von Bewegungen", std::string("Version ") + programVersion },
+                { "Lizenz", "freie Software: GNU GPL, Version 3 oder später" },
             } },
     } };
 }

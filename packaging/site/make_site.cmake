@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the Bewegungen maintainers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DPAGE=<bewegungen.html> -DSITE=<folder> -DVERSION=<x.y> -DASSETS=<assets folder>
 #       -P make_site.cmake
 # Makes the site from the single-file page: index.html is the page with the manifest's link

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a school's IT installs it, on a Debian machine as root:
 #   deb_test.sh <package.deb> <source folder>
-# its control fields, dependencies and file list; lintian; installed with apt-get, the
+# its control fields, dependencies and file list; lintian; the licence; installed with apt-get, the
 # program on the PATH, in the menu and started from its installed path under Xvfb with its
 # window titled as ever; then purged, with nothing of it left.
 set -euo pipefail
@@ -77,6 +77,26 @@ said=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || lintian_st
 grep -v 'running with root privileges' <<<"$said" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian exit status $lintian_status"
 echo "lintian: exit status 0"
+
+# ---- The licence: GPL-3.0-or-later in LICENSE, in the copyright file (Debian's machine-readable
+# format, which lintian has just read) and in the metainfo, where AppStream takes it as free. ----
+cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 ||
+    fail "LICENSE is not the text of /usr/share/common-licenses/GPL-3"
+copyright="$unpacked/usr/share/doc/bewegungen/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format: $(head -n 1 "$copyright")"
+every_file=$(awk -v RS= '/^Files: \*\n/' "$copyright")
+grep -qx 'License: GPL-3.0+' <<<"$every_file" || fail "Files: * is not under GPL-3.0+: $every_file"
+grep -q '"/usr/share/common-licenses/GPL-3"' "$copyright" || fail "the copyright file names no GPL-3 text"
+project_license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+    "$unpacked/usr/share/metainfo/de.schulphysik.bewegungen.metainfo.xml")
+[ "$project_license" = GPL-3.0-or-later ] || fail "the metainfo's project_license is '$project_license'"
+said=$(appstreamcli validate --no-net --pedantic \
+    "$unpacked/usr/share/metainfo/de.schulphysik.bewegungen.metainfo.xml" 2>&1) ||
+    fail "appstreamcli validate --pedantic: $said"
+said=$(appstreamcli check-license "$project_license")
+grep -qx 'Free and Open Source: yes' <<<"$said" || fail "AppStream on $project_license: $said"
+echo "licence: $project_license in LICENSE, copyright (GPL-3.0+) and metainfo"
 
 # ---- Installed with apt-get, as a school's IT does. ----
 # What exists of the program outside the package's files before it is installed: the same

@@ -40,6 +40,9 @@ TEST_F(Help, ListsEveryKeyInGerman)
     // Last, the version the build was made with (the top CMakeLists.txt's).
     EXPECT_TRUE(text.contains(QStringLiteral("Version " BEWEGUNGEN_PROJECT_VERSION)))
         << text.toStdString();
+    // And the licence a school installs it under (LICENSE, the package's copyright file).
+    EXPECT_TRUE(text.contains(QString::fromUtf8("GNU GPL, Version 3 oder später")))
+        << text.toStdString();
     EXPECT_LT(help()->width(), widget(form.get())->width()) << "a small window";
 }
 
