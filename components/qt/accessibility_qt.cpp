@@ -11,9 +11,25 @@
 #include <QAccessibleWidget>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace qt {
 
 namespace {
+
+/// A number a reader sets, as a whole position within minimum .. maximum: past either end (an
+/// infinite one too) it is that end, as the keyboard's Home and End would have it; not a
+/// number, or no number at all, it is nothing (std::nullopt).
+std::optional<int> boundedPosition(const QVariant &value, int minimum, int maximum)
+{
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || std::isnan(number))
+        return std::nullopt;
+    return int(std::clamp(std::nearbyint(number), double(minimum), double(maximum)));
+}
 
 class LabelAccessible : public QAccessibleWidget {
 public:
@@ -64,7 +80,12 @@ public:
     {
         // Set by the user through their assistive technology: reported like a move of the
         // thumb, so the program follows it.
-        trackBar()->setPosition(sign() * value.toInt());
+        const std::optional<int> number = boundedPosition(value,
+            std::min(this->number(trackBar()->minimum()), this->number(trackBar()->maximum())),
+            std::max(this->number(trackBar()->minimum()), this->number(trackBar()->maximum())));
+        if (!number)
+            return;
+        trackBar()->setPosition(sign() * *number);
         emit trackBar()->changed();
     }
 
@@ -122,7 +143,8 @@ public:
     QVariant minimumStepSize() const override { return bar()->singleStep(); }
     void setCurrentValue(const QVariant &value) override
     {
-        bar()->setValue(bar()->minimum() + value.toInt());
+        if (const std::optional<int> number = boundedPosition(value, 0, offset(bar()->maximum())))
+            bar()->setValue(bar()->minimum() + *number);
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,30 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, ActionDescription
     return argument;
 }
 
+/// A reference to an object of the tree as AT-SPI gives it: the bus name of its application and
+/// its path.
+struct ObjectReference {
+    QString service;
+    QDBusObjectPath path;
+};
+Q_DECLARE_METATYPE(ObjectReference)
+
+QDBusArgument &operator<<(QDBusArgument &argument, const ObjectReference &reference)
+{
+    argument.beginStructure();
+    argument << reference.service << reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, ObjectReference &reference)
+{
+    argument.beginStructure();
+    argument >> reference.service >> reference.path;
+    argument.endStructure();
+    return argument;
+}
+
 namespace {
 
 // Where Qt's bridge answers for the objects of the tree (the application is ".../root"),
@@ -53,6 +78,11 @@ const QString accessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString bridgeConnection = QStringLiteral("a11y");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
+const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
+const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
+// The path AT-SPI gives for "no object".
+const QString nullPath = QStringLiteral("/org/a11y/atspi/null");
 // A Get of one property is answered within the program; a reply that takes longer than this
 // never comes.
 constexpr int getTimeoutMs = 1000;
@@ -115,6 +145,8 @@ QAccessibleInterface *interfaceAt(const QString &path)
     // ".../accessible/<id>"; ".../accessible/root" is the application.
     if (!path.startsWith(accessiblePath + QLatin1Char('/')))
         return nullptr;
+    if (path == accessiblePath + QStringLiteral("/root"))
+        return QAccessible::queryAccessibleInterface(qApp);
     bool isNumber = false;
     const QAccessible::Id id = path.mid(accessiblePath.size() + 1).toUInt(&isNumber);
     return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
@@ -127,6 +159,55 @@ bool usable(const QAccessibleInterface *object)
         return true; // the bridge answers for what it does not know
     const QAccessible::State state = object->state();
     return !state.invisible && !state.disabled;
+}
+
+/// The methods of the Text interface that take character offsets or a selection's number,
+/// and where in their arguments these are: a client may pass any number, and the bridge
+/// loops from the first offset to the last one given (2^31 - 1 froze the program for good).
+struct TextArguments {
+    const char *method;
+    int firstOffset; // the first of the offsets, -1 if none
+    int lastOffset; // the last of them (the same as the first for a single offset)
+    int selection; // the selection's number, -1 if none
+};
+
+constexpr TextArguments textArguments[] = {
+    { "GetText", 0, 1, -1 },
+    { "GetTextAtOffset", 0, 0, -1 },
+    { "GetTextBeforeOffset", 0, 0, -1 },
+    { "GetTextAfterOffset", 0, 0, -1 },
+    { "GetStringAtOffset", 0, 0, -1 },
+    { "GetCharacterAtOffset", 0, 0, -1 },
+    { "GetCharacterExtents", 0, 0, -1 },
+    { "GetAttributes", 0, 0, -1 },
+    { "GetAttributeRun", 0, 0, -1 },
+    { "GetAttributeValue", 0, 0, -1 },
+    { "GetRangeExtents", 0, 1, -1 },
+    { "AddSelection", 0, 1, -1 },
+    { "SetSelection", 1, 2, 0 },
+    { "GetSelection", -1, -1, 0 },
+    { "RemoveSelection", -1, -1, 0 },
+    { "SetCaretOffset", 0, 0, -1 },
+    { "ScrollSubstringTo", 0, 1, -1 },
+    { "ScrollSubstringToPoint", 0, 1, -1 },
+};
+
+const TextArguments *textArgumentsOf(const QString &method)
+{
+    for (const TextArguments &each : textArguments) {
+        if (method == QLatin1String(each.method))
+            return &each;
+    }
+    return nullptr;
+}
+
+/// An offset into a text of `count` characters, within 0 .. count. A negative end of a range
+/// means the end of the text, as AT-SPI has it; any other negative offset is the start.
+int boundedOffset(qint64 offset, int count, bool endOfRange)
+{
+    if (offset < 0)
+        return endOfRange ? count : 0;
+    return int(std::min<qint64>(offset, count));
 }
 
 bool declaresInterface(const QString &introspection, const QString &interface)
@@ -147,6 +228,7 @@ public:
     {
         qDBusRegisterMetaType<ActionDescription>();
         qDBusRegisterMetaType<QList<ActionDescription>>();
+        qDBusRegisterMetaType<ObjectReference>();
         QAccessible::installActivationObserver(this);
     }
     ~AtSpiGuard() override { QAccessible::removeActivationObserver(this); }
@@ -195,8 +277,10 @@ public:
                         .arg(declared)));
                 return true;
             }
-            if (refuseUnusable(message, connection))
+            if (refuseUnusable(message, connection) || answerOutOfBounds(message, connection))
                 return true;
+            if (message.interface() == textInterface)
+                return answerText(message, connection);
             return m_bridge->handleMessage(message, connection);
         }
 
@@ -251,6 +335,87 @@ private:
                 QDBusError::InvalidArgs, QStringLiteral("%1 has no actions").arg(message.path())));
         }
         return true;
+    }
+
+    /// Calls the bridge cannot answer safely, answered here at once: a child's index past the
+    /// children (a scroll area's children come and go with its scroll bars, and the bridge
+    /// hands Qt an object read past the end of the list: the program died), a change of an
+    /// object's place or size (the window keeps its size; a reader has no business changing
+    /// it), and the keyboard asked for by an object that cannot take it. Returns true if it
+    /// answered.
+    static bool answerOutOfBounds(const QDBusMessage &message, const QDBusConnection &connection)
+    {
+        const QString interface = message.interface();
+        const QString member = message.member();
+        if (interface == accessibleInterface && member == QLatin1String("GetChildAtIndex")) {
+            QAccessibleInterface *object = interfaceAt(message.path());
+            if (object == nullptr || !object->isValid())
+                return false; // the bridge says it does not know the object
+            const qint64 index = message.arguments().at(0).toLongLong();
+            if (index >= 0 && index < object->childCount())
+                return false;
+            connection.send(message.createReply(QVariant::fromValue(
+                ObjectReference { connection.baseService(), QDBusObjectPath(nullPath) })));
+            return true;
+        }
+        if (interface != componentInterface)
+            return false;
+        if (member == QLatin1String("SetExtents") || member == QLatin1String("SetPosition")
+            || member == QLatin1String("SetSize")) {
+            connection.send(message.createReply(false));
+            return true;
+        }
+        if (member == QLatin1String("GrabFocus") && !takesFocus(interfaceAt(message.path()))) {
+            connection.send(message.createReply(false));
+            return true;
+        }
+        return false;
+    }
+
+    /// Whether an object may have the keyboard as the keyboard and the mouse would give it:
+    /// a window, or a control that takes focus and is shown and enabled.
+    static bool takesFocus(QAccessibleInterface *object)
+    {
+        if (object == nullptr || !object->isValid())
+            return true; // the bridge answers for what it does not know
+        const QAccessible::Role role = object->role();
+        if (role == QAccessible::Window || role == QAccessible::Dialog
+            || role == QAccessible::Application)
+            return true;
+        const QAccessible::State state = object->state();
+        return state.focusable && !state.invisible && !state.disabled;
+    }
+
+    /// A call of the Text interface with its offsets within the text and its selection's
+    /// number one of the selections; a number past them is an error. Returns true (it is
+    /// answered here or by the bridge).
+    bool answerText(const QDBusMessage &message, const QDBusConnection &connection)
+    {
+        const TextArguments *bounds = textArgumentsOf(message.member());
+        QAccessibleInterface *object = interfaceAt(message.path());
+        QAccessibleTextInterface *text
+            = object != nullptr && object->isValid() ? object->textInterface() : nullptr;
+        if (bounds == nullptr || text == nullptr)
+            return m_bridge->handleMessage(message, connection);
+        QList<QVariant> arguments = message.arguments();
+        if (bounds->selection >= 0) {
+            const qint64 selection = arguments.at(bounds->selection).toLongLong();
+            if (selection < 0 || selection >= text->selectionCount()) {
+                connection.send(message.createErrorReply(QDBusError::InvalidArgs,
+                    QStringLiteral("%1 has no selection %2").arg(message.path()).arg(selection)));
+                return true;
+            }
+        }
+        if (bounds->firstOffset >= 0) {
+            const int count = text->characterCount();
+            for (int at = bounds->firstOffset; at <= bounds->lastOffset; ++at) {
+                const bool end = at == bounds->lastOffset && at != bounds->firstOffset;
+                arguments[at] = boundedOffset(arguments.at(at).toLongLong(), count, end);
+            }
+        }
+        QDBusMessage bounded = message;
+        bounded.setArguments(arguments);
+        return m_bridge->handleMessage(bounded, connection);
     }
 
     /// How many arguments the bridge declares for the method called, 0 if it declares none.
