@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 /// The user-interface platform of the program. Without a display, or with one that cannot
 /// be opened, starting it prints one line on standard error that says what is missing and
@@ -14,6 +15,12 @@ public:
 
     /// Runs the event loop until the last window is closed; the process's exit status.
     int run();
+
+    /// How many arguments of the command line the platform's own option `argument` takes
+    /// up, itself included: 1 for one alone (`-reverse`, `-style=fusion`), 2 for one followed
+    /// by its value (`-platform offscreen`); 0 when `argument` is none of the platform's.
+    /// Read before the application is made, without a display.
+    static int platformOptionLength(std::string_view argument);
 
 private:
     class Platform;

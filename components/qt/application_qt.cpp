@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "application.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -83,6 +84,32 @@ struct StartGuard {
 
 } // namespace
 
+int platformOptionLength(std::string_view argument)
+{
+    // Qt's own options as QGuiApplication and QApplication document them, X11's and the
+    // debugging ones among them, each with one dash or two: those that stand alone, those
+    // followed by their value, and those that carry it after '=' ("-style=fusion").
+    static constexpr std::string_view alone[]
+        = { "reverse", "widgetcount", "nograb", "dograb", "testability" };
+    static constexpr std::string_view withValue[] = { "platform", "platformpluginpath",
+        "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+        "display", "geometry", "style", "stylesheet" };
+    static constexpr std::string_view withEquals[]
+        = { "style", "stylesheet", "qmljsdebugger", "dialogs", "fontengine", "darkmode" };
+    if (argument.size() < 2 || argument[0] != '-')
+        return 0;
+    const std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    const auto among = [](std::string_view word, const auto &names) {
+        return std::find(std::begin(names), std::end(names), word) != std::end(names);
+    };
+    if (among(name, alone))
+        return 1;
+    if (among(name, withValue))
+        return 2;
+    const std::size_t equals = name.find('=');
+    return equals != std::string_view::npos && among(name.substr(0, equals), withEquals) ? 1 : 0;
+}
+
 TApplication::TApplication(int &argc, char **argv)
 {
     const QString program = programName(argv);
@@ -122,4 +149,9 @@ TApplication::~TApplication() = default;
 int TApplication::run()
 {
     return m_platform->run();
+}
+
+int TApplication::platformOptionLength(std::string_view argument)
+{
+    return qt::platformOptionLength(argument);
 }

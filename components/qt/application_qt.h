@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <optional>
+#include <string_view>
 
 namespace qt {
 
@@ -24,5 +25,9 @@ public:
 private:
     std::optional<QApplication> m_application;
 };
+
+/// Whether `argument` is one of Qt's own command-line options, and how many arguments it
+/// takes up with its value (see ::TApplication::platformOptionLength).
+int platformOptionLength(std::string_view argument);
 
 } // namespace qt

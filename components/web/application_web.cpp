@@ -15,3 +15,9 @@ int TApplication::run()
     web_ready();
     return 0;
 }
+
+int TApplication::platformOptionLength(std::string_view)
+{
+    // A page has no command line.
+    return 0;
+}

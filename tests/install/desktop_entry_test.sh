@@ -64,4 +64,54 @@ grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
     fail "--version says '$("$prefix/bin/bewegungen" --version)'"
 zcat "$prefix/share/man/man1/bewegungen.1.gz" | grep -q "^\.TH BEWEGUNGEN 1 .*\"bewegungen $version\"" ||
     fail "no manual page of version $version"
-echo "installed entry, icons in every size, metainfo and program are in place"
+
+# The command line, answered before any window: run where no window could open (no display),
+# each case must end with its status and print what it should, on its stream, and nothing
+# on the other. Columns: the case, the exit status, what standard output and standard error
+# hold (an extended regular expression; empty: nothing at all), the arguments.
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$work"' EXIT
+usage='^Usage: bewegungen \[OPTION\]$'
+named() { printf '%s\n%s' "^bewegungen: unknown option '$1'\$" "^Try 'bewegungen --help'"; }
+command_line() {
+    local what="$1" status="$2" out="$3" err="$4" got=0 stream
+    shift 4
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$prefix/bin/bewegungen" "$@" \
+        >"$work/out" 2>"$work/err" || got=$?
+    [ "$got" -eq "$status" ] || fail "$what ($*): status $got, expected $status; $(cat "$work/err")"
+    for stream in out err; do
+        local want=$out
+        [ "$stream" = err ] && want=$err
+        if [ -z "$want" ]; then
+            [ ! -s "$work/$stream" ] || fail "$what ($*): std$stream says $(cat "$work/$stream")"
+        else
+            while read -r pattern; do
+                grep -qE -- "$pattern" "$work/$stream" ||
+                    fail "$what ($*): std$stream lacks /$pattern/: $(cat "$work/$stream")"
+            done <<<"$want"
+        fi
+    done
+}
+command_line "help" 0 "$usage"$'\n'"^  -h, --help "$'\n'"^      --version " "" --help
+command_line "help, short" 0 "$usage" "" -h
+command_line "version" 0 "^Simulation von Bewegungen $version\$" "" --version
+command_line "unknown long option" 2 "" "$(named --bogus)" --bogus
+command_line "unknown short option" 2 "" "$(named -x)" -x
+command_line "no abbreviations" 2 "" "$(named --vers)" --vers
+command_line "Qt's option in a form Qt does not take" 2 "" "$(named --platform=xcb)" --platform=xcb
+command_line "the first option decides: help" 0 "$usage" "" --help --bogus
+command_line "the first option decides: unknown" 2 "" "$(named --bogus)" --bogus --help
+command_line "Qt's options go on to Qt" 0 "^Simulation von Bewegungen $version\$" "" \
+    -platform offscreen --style fusion -reverse -style=fusion -qwindowtitle -x --version
+command_line "no option: the window, as ever" 1 "" "no display to show the window on" notes.txt
+command_line "after --, no option: the window" 1 "" "no display to show the window on" -- --bogus
+[ "$("$prefix/bin/bewegungen" -h)" = "$("$prefix/bin/bewegungen" --help)" ] || fail "-h is not --help"
+status=0
+"$prefix/bin/bewegungen" --help >/dev/full 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "--help that cannot be written: status $status, expected 1"
+# The manual page names every option --help lists.
+manual=$(zcat "$prefix/share/man/man1/bewegungen.1.gz" | sed 's/\\-/-/g')
+for option in $("$prefix/bin/bewegungen" --help | grep -oE -- '(^|  |, )--?[a-z]+' | tr -d ', '); do
+    grep -q -- "$option" <<<"$manual" || fail "the manual page does not name $option"
+done
+echo "installed entry, icons in every size, metainfo, program and its command line are in place"
