@@ -81,6 +81,7 @@ const QString actionInterface = QStringLiteral("org.a11y.atspi.Action");
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
+const QString valueInterface = QStringLiteral("org.a11y.atspi.Value");
 // The path AT-SPI gives for "no object".
 const QString nullPath = QStringLiteral("/org/a11y/atspi/null");
 // A Get of one property is answered within the program; a reply that takes longer than this
@@ -339,7 +340,8 @@ private:
 
     /// Calls the bridge cannot answer safely, answered here at once: a child's index past the
     /// children (a scroll area's children come and go with its scroll bars, and the bridge
-    /// hands Qt an object read past the end of the list: the program died), a change of an
+    /// hands Qt an object read past the end of the list: the program died), Value's
+    /// SetCurrentValue (the bridge dies on it), a change of an
     /// object's place or size (the window keeps its size; a reader has no business changing
     /// it), and the keyboard asked for by an object that cannot take it. Returns true if it
     /// answered.
@@ -356,6 +358,26 @@ private:
                 return false;
             connection.send(message.createReply(QVariant::fromValue(
                 ObjectReference { connection.baseService(), QDBusObjectPath(nullPath) })));
+            return true;
+        }
+        if (interface == valueInterface && member == QLatin1String("SetCurrentValue")) {
+            // Qt's bridge ends the program on this method, whatever the value; the value goes
+            // where Properties.Set puts it, and the object bounds it to its range.
+            QAccessibleInterface *object = interfaceAt(message.path());
+            QAccessibleValueInterface *value
+                = object != nullptr && object->isValid() ? object->valueInterface() : nullptr;
+            if (value == nullptr) {
+                connection.send(message.createErrorReply(QDBusError::UnknownInterface,
+                    QStringLiteral("%1 has no value").arg(message.path())));
+                return true;
+            }
+            if (!usable(object)) {
+                connection.send(message.createErrorReply(QDBusError::AccessDenied,
+                    QStringLiteral("%1 is hidden or disabled").arg(message.path())));
+                return true;
+            }
+            value->setCurrentValue(message.arguments().at(0));
+            connection.send(message.createReply());
             return true;
         }
         if (interface != componentInterface)
