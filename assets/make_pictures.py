@@ -5,7 +5,9 @@ Run from anywhere:   python3 make_pictures.py [--preview DIR]
 
 Writes tree.png, car_left.png, car_right.png, car_front.png, beacon.png and
 icon.png next to this script, and the icon's other menu sizes as
-icons/<N>.png (16 to 256 px; 64 px is icon.png).  The scene pictures are
+icons/<N>.png (16 to 256 px; 64 px is icon.png), with the browser site's larger
+ones (192 and 512 px, and icons/maskable_512.png, which a tablet may cut to
+its own shape).  The scene pictures are
 24-bit RGB on a silver background; the icons are RGBA.  With --preview,
 enlarged copies (x8, the icon sizes to 512 px) and copies shrunk to their
 on-screen size (then x8) are written to DIR for a look.
@@ -477,6 +479,8 @@ def draw_icon(front):
 # pixels, and 16 px by hand, pixel by pixel.
 
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)     # 64 px is icon.png itself
+WEB_ICON_SIZES = (192, 512)                     # the browser site's manifest
+MASKABLE_SIZE = 512
 
 
 class VectorPen:
@@ -624,13 +628,14 @@ CAR_16_COLOURS = {
 }
 
 
-def icon_tile(size, ss):
+def icon_tile(size, ss, rounded=True):
     """The rounded sky-and-road tile: per sample, its colour or None outside.
 
-    The verge is a whole pixel row at least, so it stays a clean line.
+    The verge is a whole pixel row at least, so it stays a clean line.  Not
+    rounded, the tile fills the whole square.
     """
     big = size * ss
-    radius = 13 / 64 * big
+    radius = 13 / 64 * big if rounded else 0
     verge_top = round(size * 0.62) * ss
     verge_bottom = max(round(size * 0.66), round(size * 0.62) + 1) * ss
 
@@ -647,12 +652,23 @@ def icon_tile(size, ss):
     return colour
 
 
-def draw_icon_size(size):
-    """The icon at size x size px, RGBA, drawn for that size."""
+def draw_icon_size(size, maskable=False):
+    """The icon at size x size px, RGBA, drawn for that size.
+
+    Maskable, for a launcher that cuts every icon to its own shape: the tile
+    fills the square, and the car stands within the middle circle of 80 % of
+    its width, the part every such shape keeps.
+    """
     ss = 4 if size <= 128 else 3                # samples a pixel, each way
-    car_w = 58 / 64 * size
-    k = car_w / 93
-    place = (k, (size - car_w) / 2, size - 5 / 64 * size - 80 * k)
+    if maskable:
+        # The car's box (93 x 80) has its corners on that circle at most.
+        car_w = 0.8 * size / math.hypot(1, 80 / 93)
+        k = car_w / 93
+        place = (k, (size - car_w) / 2, (size - 80 * k) / 2)
+    else:
+        car_w = 58 / 64 * size
+        k = car_w / 93
+        place = (k, (size - car_w) / 2, size - 5 / 64 * size - 80 * k)
     if size <= 16:
         car = Canvas(size, size, None)
         for y, row in enumerate(CAR_16.splitlines()):
@@ -670,7 +686,7 @@ def draw_icon_size(size):
         draw_car_front(pen)
         car, grain = pen.canvas, 1
 
-    tile = icon_tile(size, ss)
+    tile = icon_tile(size, ss, rounded=not maskable)
     out = Canvas(size, size, (0, 0, 0, 0))
     for oy in range(size):
         for ox in range(size):
@@ -737,6 +753,10 @@ def main():
         if preview:
             write_png(os.path.join(preview, "icon_%d_x%d.png" % (size, 512 // size)),
                       enlarge(img, 512 // size))
+    for size in WEB_ICON_SIZES:
+        write_png(os.path.join(here, "icons", "%d.png" % size), draw_icon_size(size))
+    write_png(os.path.join(here, "icons", "maskable_%d.png" % MASKABLE_SIZE),
+              draw_icon_size(MASKABLE_SIZE, maskable=True))
 
 
 if __name__ == "__main__":

@@ -32,21 +32,30 @@ file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/icons)
 file(WRITE ${SITE}/index.html "${before_head_end}${head}${middle}${body}${after_body_end}")
 
-# The program's icon in the sizes the manifest names (64 px is the window's own icon.png).
+# The program's icon in the sizes the manifest names (64 px is the window's own icon.png; 192
+# and 512 px are the sizes browsers and launchers ask for), and once more full-bleed, for a
+# launcher that cuts it to its own shape (purpose "maskable").
 set(ICONS "")
 set(files index.html manifest.webmanifest)
-foreach(size 48 64 128 256)
+foreach(size 48 64 128 192 256 512 maskable_512)
     if(size EQUAL 64)
         set(icon ${ASSETS}/icon.png)
     else()
         set(icon ${ASSETS}/icons/${size}.png)
     endif()
     file(COPY_FILE ${icon} ${SITE}/icons/${size}.png)
+    if(size MATCHES "^maskable_([0-9]+)$")
+        set(pixels ${CMAKE_MATCH_1})
+        set(purpose maskable)
+    else()
+        set(pixels ${size})
+        set(purpose any)
+    endif()
     if(ICONS)
         string(APPEND ICONS ",\n")
     endif()
-    string(APPEND ICONS "    { \"src\": \"icons/${size}.png\", \"sizes\": \"${size}x${size}\", "
-        "\"type\": \"image/png\", \"purpose\": \"any\" }")
+    string(APPEND ICONS "    { \"src\": \"icons/${size}.png\", \"sizes\": \"${pixels}x${pixels}\", "
+        "\"type\": \"image/png\", \"purpose\": \"${purpose}\" }")
     list(APPEND files icons/${size}.png)
 endforeach()
 configure_file(${here}/manifest.webmanifest.in ${SITE}/manifest.webmanifest @ONLY)

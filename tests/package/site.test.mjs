@@ -1,7 +1,9 @@
 // The browser edition as a site on a school server, in Debian's chromium: served over HTTP
 // from 127.0.0.1, it is installable as an app, and after the first visit it opens and runs a
-// lesson with the network switched off; a version published later is taken on the next
-// start and is then kept offline in its turn. The single file is the page it always was.
+// lesson with the network switched off; a version published later is fetched on the next
+// start and shown on the start after it, and is then kept offline in its turn. The single
+// file is the page it always was. Both name their tab's icon inside the page, and the server
+// is asked for nothing it does not have (no favicon.ico).
 // Both are the page that is shipped: they carry none of the tests' hooks, and a lesson is
 // played in them as a user plays it, by keyboard and mouse on the browser's own clock.
 //
@@ -21,6 +23,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
+import { decodePng } from '../web/png.mjs';
 import { hooksIn } from '../web/test_hooks.mjs';
 
 function required(name) {
@@ -43,7 +46,9 @@ const served = mkdtempSync(join(tmpdir(), 'bewegungen-site-'));
 cpSync(siteDir, served, { recursive: true });
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
     '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-const server = { down: false, refused: new Set() };
+// Every request answered, with its status: none may miss (a 404 in a browser's console, and
+// offline a failed fetch in the service worker).
+const server = { down: false, refused: new Set(), answered: [] };
 const http = createServer((request, response) => {
     if (server.down) {
         server.refused.add(request.url);
@@ -59,8 +64,10 @@ const http = createServer((request, response) => {
         response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
             'Content-Length': body.length });
         response.end(body);
+        server.answered.push({ url: request.url, status: 200 });
     } catch {
         response.writeHead(404).end();
+        server.answered.push({ url: request.url, status: 404 });
     }
 });
 let origin;
@@ -176,17 +183,63 @@ test('the manifest: German names, standalone, the window\'s colours, the program
     assert.equal(manifest.lang, 'de');
     assert.equal(manifest.display, 'standalone');
     assert.equal(manifest.version, version);
-    // Each icon the program's own at that size, and a PNG of the size it claims.
-    const iconFiles = { 48: 'icons/48.png', 64: 'icon.png', 128: 'icons/128.png', 256: 'icons/256.png' };
-    assert.deepEqual(manifest.icons.map(icon => icon.sizes), ['48x48', '64x64', '128x128', '256x256']);
+    // Each icon the program's own at that size, and a PNG of the size it claims: the sizes of
+    // the menu, 192 and 512 px as browsers and launchers ask for them, and one for a launcher
+    // that cuts it to its own shape.
+    const iconFiles = { 48: 'icons/48.png', 64: 'icon.png', 128: 'icons/128.png',
+        192: 'icons/192.png', 256: 'icons/256.png', 512: 'icons/512.png',
+        'maskable 512': 'icons/maskable_512.png' };
+    assert.deepEqual(manifest.icons.map(icon => `${icon.purpose} ${icon.sizes}`),
+        ['any 48x48', 'any 64x64', 'any 128x128', 'any 192x192', 'any 256x256', 'any 512x512',
+            'maskable 512x512']);
     for (const icon of manifest.icons) {
         const size = Number(icon.sizes.split('x')[0]);
         const bytes = readFileSync(join(siteDir, icon.src));
-        assert.deepEqual(bytes, readFileSync(join(sourceDir, 'assets', iconFiles[size])), icon.src);
-        assert.equal(bytes.toString('latin1', 12, 16), 'IHDR');
-        assert.deepEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [size, size], icon.src);
+        const source = iconFiles[icon.purpose === 'maskable' ? `maskable ${size}` : size];
+        assert.deepEqual(bytes, readFileSync(join(sourceDir, 'assets', source)), icon.src);
+        const picture = decodePng(bytes);
+        assert.deepEqual([picture.width, picture.height], [size, size], icon.src);
         assert.equal(icon.type, 'image/png');
+        // Rounded corners, transparent, for "any"; the maskable one fills its square, and the
+        // car stands within the middle circle of 80 % of its width that every shape keeps.
+        const alpha = (x, y) => picture.rgba[4 * (y * size + x) + 3];
+        if (icon.purpose === 'maskable') {
+            assert.ok(picture.rgba.every((value, i) => i % 4 !== 3 || value === 255),
+                `${icon.src} opaque`);
+            const sky = [...picture.rgba.subarray(0, 3)];
+            const outsideTheCircle = [];
+            for (let y = 0; y < size; ++y)
+                for (let x = 0; x < size; ++x) {
+                    const at = 4 * (y * size + x);
+                    const rowStart = 4 * y * size;
+                    // Outside the circle only the tile: sky, verge and road, the same across a row.
+                    if (Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) > 0.4 * size
+                        && picture.rgba.compare(picture.rgba, at, at + 3, rowStart, rowStart + 3) !== 0)
+                        outsideTheCircle.push([x, y]);
+                }
+            assert.deepEqual(outsideTheCircle.slice(0, 5), [], `${icon.src}: the car beyond the safe circle`);
+            assert.notDeepEqual(sky, [...picture.rgba.subarray(4 * (size * size - 1), 4 * size * size - 1)],
+                'sky above, road below');
+        } else {
+            assert.equal(alpha(0, 0), 0, `${icon.src}: a rounded corner`);
+            assert.equal(alpha(size >> 1, size >> 1), 255, `${icon.src}: opaque inside`);
+        }
     }
+});
+
+test('the tab\'s icon is inside the single file and the site\'s page: nothing to ask a server for', () => {
+    const icon = readFileSync(join(sourceDir, 'assets/icons/32.png')).toString('base64');
+    const index = readFileSync(join(siteDir, 'index.html'), 'utf8');
+    for (const [name, page] of [['the single file', single], ['the site', index]]) {
+        const links = [...page.matchAll(/<link rel="icon"[^>]*>/g)].map(match => match[0]);
+        assert.deepEqual(links,
+            [`<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,${icon}">`],
+            name);
+        assert.ok(page.indexOf(links[0]) < page.indexOf('</head>'), `${name}: in the head`);
+    }
+    // The icon on the home screen of an iPad: the full-bleed one, which iOS rounds itself.
+    assert.match(readFileSync(join(sourceDir, 'packaging/site/head.html'), 'utf8'),
+        /<link rel="apple-touch-icon" href="icons\/maskable_512\.png">/);
 });
 
 test('installable from the server, in the colours of the window', async () => {
@@ -230,14 +283,13 @@ test('after the first visit it opens and runs a lesson with the network off', as
     } finally {
         server.down = false;
     }
-    // The page's offline mode does not hold the browser's own requests (the worker's check
-    // for a new version, the tab's icon): the server refused them, and was asked for nothing
-    // else.
-    assert.deepEqual([...server.refused]
-        .filter(url => url !== '/service-worker.js' && url !== '/favicon.ico'), []);
+    // The page's offline mode does not hold the browser's own request for the worker (its
+    // check for a new version): the server refused it, and was asked for nothing else, not
+    // for a tab's icon either.
+    assert.deepEqual([...server.refused].filter(url => url !== '/service-worker.js'), []);
 });
 
-test('a version published later is taken on the next start and kept offline', async () => {
+test('a version published later is fetched on the next start, shown on the one after and kept offline', async () => {
     // The new version: the page with a mark, made into a site in the served folder.
     const scratch = mkdtempSync(join(tmpdir(), 'bewegungen-page-'));
     try {
@@ -255,6 +307,8 @@ test('a version published later is taken on the next start and kept offline', as
     // Opened with the network: the new version is fetched meanwhile, and the open page goes
     // on undisturbed (it is not reloaded under the class).
     const { page } = await open(origin);
+    assert.ok(!(await page.content()).includes('published again'),
+        'the start that fetches the new version still shows the one the device kept');
     await page.evaluate(() => { window.openedBefore = true; });
     const deadline = Date.now() + 20000;
     let names;
@@ -265,7 +319,7 @@ test('a version published later is taken on the next start and kept offline', as
     assert.equal(await page.evaluate(() => window.openedBefore), true, 'the open page stays');
     await page.close();
 
-    // The next start, online and then offline, is the new version.
+    // The start after that, online and then offline, is the new version.
     const online = await open(origin);
     assert.ok((await online.page.content()).includes('published again'), 'the new version starts');
     await online.page.close();
@@ -279,4 +333,11 @@ test('a version published later is taken on the next start and kept offline', as
     } finally {
         server.down = false;
     }
+});
+
+test('the server was asked for nothing it does not have, and never for a favicon.ico', () => {
+    assert.ok(server.answered.length > 0);
+    assert.deepEqual(server.answered.filter(({ status }) => status !== 200), []);
+    const asked = [...server.answered.map(({ url }) => url), ...server.refused];
+    assert.deepEqual(asked.filter(url => url.includes('favicon')), []);
 });
