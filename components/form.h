@@ -62,6 +62,9 @@ public:
     /// Runs `action` whenever `keys` are pressed in the window, wherever the focus is.
     void addShortcut(KeyCombination keys, std::function<void()> action);
 
+    /// Says `text` to a screen reader once, as a notice of the window's; nothing shows.
+    void announce(std::string_view text);
+
     /// Brings the window to the front with the keyboard.
     void activate();
     /// Closes the window; closing the last one ends the program's event loop.

@@ -225,9 +225,18 @@ void TForm1::Timer1Timer()
 {
     // A tick moves the scenery, swaps the car's picture and resizes the readouts: the
     // scroll range needs to follow only where they all end up.
+    const bool endedBefore = runEnded();
     disableAlign();
     advanceTick(Motion, *this);
     enableAlign();
+    // The end of a run is heard once, with what the readouts show then; a sighted pupil sees
+    // the readouts stand still, a blind one would hear nothing.
+    if (!endedBefore && runEnded()) {
+        std::string notice = "Lauf beendet: ";
+        for (const TLabel *readout : { L_Zeit, L_Ort, L_Geschwindigkeit, L_Beschleunigung })
+            notice += readout->caption() + (readout == L_Beschleunigung ? "" : "; ");
+        announce(notice);
+    }
 }
 
 void TForm1::announceReadouts(bool announce)

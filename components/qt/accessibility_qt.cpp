@@ -191,8 +191,21 @@ private:
     }
 };
 
+/// The object a window's notices are said through (see announce): no size, nothing drawn.
+const QString announcementName = QStringLiteral("Announcement");
+
+class AnnouncementAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Notification)
+    {
+    }
+};
+
 QAccessibleInterface *componentInterface(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("QWidget") && object->objectName() == announcementName)
+        return new AnnouncementAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("qt::TForm")) // a screen reader says the title of a window
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String("qt::TLabel"))
@@ -213,6 +226,22 @@ QAccessibleInterface *componentInterface(const QString &className, QObject *obje
 }
 
 } // namespace
+
+void announce(QWidget *window, const QString &text)
+{
+    auto *announcement = window->findChild<QWidget *>(announcementName, Qt::FindDirectChildrenOnly);
+    if (announcement == nullptr) {
+        announcement = new QWidget(window);
+        announcement->setObjectName(announcementName);
+        announcement->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcement->setFocusPolicy(Qt::NoFocus);
+        announcement->setGeometry(0, 0, 0, 0);
+    }
+    // Hidden and shown again: the reader hears it each time, even the same text twice.
+    announcement->hide();
+    announcement->setAccessibleName(text);
+    announcement->show();
+}
 
 void installComponentAccessibility()
 {

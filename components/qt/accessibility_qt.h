@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+class QWidget;
+
 namespace qt {
 
 /// Makes the components readable by assistive technology (a screen reader):
@@ -17,6 +21,11 @@ namespace qt {
 /// Installed once, by the first form, together with the guard in front of Qt's AT-SPI bridge
 /// (see installAtSpiGuard); idempotent. GUI thread only.
 void installComponentAccessibility();
+
+/// Says `text` to a screen reader once, as a notice of `window`'s: an object of the
+/// notification role, of no size, in the window, that shows with the text as its name (a
+/// reader speaks a notification as it shows). Nothing is drawn. GUI thread only.
+void announce(QWidget *window, const QString &text);
 
 /// A dynamic property of a paint box: while it holds a text, a reader gets that text as the
 /// paint box's description instead of its accessible description (the values at a pinned

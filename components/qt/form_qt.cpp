@@ -719,6 +719,11 @@ void TForm::addShortcut(KeyCombination keys, std::function<void()> action)
     QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
 }
 
+void TForm::announce(std::string_view text)
+{
+    qt::announce(qt::native(*this), qt::text(text));
+}
+
 void TForm::activate()
 {
     qt::native(*this)->activateWindow();

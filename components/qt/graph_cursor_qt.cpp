@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "accessibility_qt.h"
 #include "form_qt.h"
@@ -351,6 +352,12 @@ void TGraphCursor::takeKeyboard(std::size_t graph)
     QWidget *focus = clicked->window()->focusWidget();
     if (graphIndex(focus) < 0)
         m_returnFocus = focus;
+    // A reader speaks the graph as it gets the keyboard, its description with it: the values
+    // are that description from the start, and said then only, not again as a change.
+    m_focusSaysValues = focus != clicked && m_overlay;
+    if (m_focusSaysValues)
+        clicked->setProperty(
+            spokenDescriptionProperty, m_overlay->texts().join(QStringLiteral("; ")));
     clicked->setFocus(Qt::MouseFocusReason);
 }
 
@@ -389,10 +396,13 @@ void TGraphCursor::announce(const std::vector<std::string> &before)
     QAccessible::updateAccessibility(&text);
     // A reader speaks the changes of the object with the keyboard, and that is the graph:
     // while pinned, the graph's description is the values, and its change is heard.
+    const bool focusSaidIt = std::exchange(m_focusSaysValues, false);
     for (TPaintBox *graph : m_graphs) {
         if (graph->window()->focusWidget() != graph)
             continue;
         graph->setProperty(spokenDescriptionProperty, now.join(QStringLiteral("; ")));
+        if (focusSaidIt)
+            continue;
         QAccessibleEvent description(graph, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&description);
     }

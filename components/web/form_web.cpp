@@ -4,6 +4,8 @@
 #include "paint_box.h"
 #include "regional_settings.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,8 @@ public:
 
     std::string caption;
     bool closed = false;
+    /// Where the window's notices to a screen reader go (TForm::announce); made on the first.
+    std::unique_ptr<NativeComponent> notice;
     std::vector<std::pair<KeyCombination, std::function<void()>>> shortcuts;
 };
 
@@ -159,6 +163,23 @@ TControl *TForm::focusedControl() const
 void TForm::addShortcut(KeyCombination keys, std::function<void()> action)
 {
     web::native<web::Form>(*this)->shortcuts.emplace_back(keys, std::move(action));
+}
+
+void TForm::announce(std::string_view text)
+{
+    web::Form *form = web::native<web::Form>(*this);
+    if (!form->notice) {
+        // A status region out of sight: a screen reader says what comes into it, nothing shows.
+        form->notice = std::make_unique<NativeComponent>(web::ElementKind::Text);
+        for (const auto &[property, value] : { std::pair { "left", "0" }, { "top", "0" },
+                 { "width", "1px" }, { "height", "1px" }, { "overflow", "hidden" },
+                 { "clip-path", "inset(50%)" }, { "white-space", "nowrap" } })
+            form->notice->setStyle(property, value);
+        form->notice->setAttribute("role", "status");
+    }
+    // Emptied first: the same notice again is heard again.
+    web_set_text(form->notice->element(), "");
+    web_set_text(form->notice->element(), std::string(text).c_str());
 }
 
 void TForm::activate() { }
