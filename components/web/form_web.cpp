@@ -1,4 +1,5 @@
-// The form over the page: the page is the window, its client area the element #form.
+// The form over the page: the window is the page's element #window, a box of the window's size
+// that scrolls its client area, the element #form.
 #include "form.h"
 #include "native_web.h"
 #include "paint_box.h"
@@ -102,7 +103,8 @@ void TForm::setTextColour(Colour colour)
 
 void TForm::setOuterBounds(int left, int top, int width, int height)
 {
-    // The page stands where the browser puts it; it takes the window's size.
+    // The window stands where the browser puts the page, at its top left, with the window's
+    // size (the page has no frame).
     native()->bounds = Rect { left, top, width, height };
     native()->setStyle("width", std::to_string(width) + "px");
     native()->setStyle("height", std::to_string(height) + "px");
@@ -110,7 +112,11 @@ void TForm::setOuterBounds(int left, int top, int width, int height)
 
 int TForm::outerWidth() const
 {
-    return web_page_width();
+    // The window keeps its own width whatever the browser's window and zoom (which may show
+    // less of it, with scroll bars), as the desktop's does at a zoom; in full screen it is the
+    // whole screen.
+    const int fullScreenWidth = web_full_screen_width();
+    return fullScreenWidth > 0 ? fullScreenWidth : native()->bounds.width;
 }
 
 void TForm::toggleFullScreen()
@@ -128,7 +134,7 @@ void TForm::repaintAll()
 
 void TForm::holdScrollRange(bool hold)
 {
-    web_hold_scroll_range(native()->element(), hold ? 1 : 0);
+    web_hold_scroll_range(hold ? 1 : 0);
 }
 
 bool TForm::horizontalScrollBarShown() const

@@ -30,6 +30,10 @@ mergeInto(LibraryManager.library, {
     // What the program last set on each element (place, size, visibility, text), by handle:
     // a write that changes nothing does not reach the page, and a hold knows what it found.
     shadows: [null],
+    // The window (#window), the box of the window's size that scrolls the client area
+    // (#form) in which the components stand.
+    windowBox: null,
+    clientArea: null,
     // The scroll range held while the form's components move at once. Holding reads
     // nothing: the page's layout is the browser's to do after the turn, once. Only when
     // somebody asks for the range while held, or the hold outlasts the turn of the script,
@@ -76,26 +80,31 @@ mergeInto(LibraryManager.library, {
       element.hidden = before ? shadow.hiddenBefore : shadow.hidden;
       if (text !== null && shadow.text !== shadow.textBefore) element.textContent = text;
     },
+    // The window's scroll bars: 1 horizontal, 2 vertical.
+    scrollBars: function () {
+      var box = web.windowBox;
+      return (box.scrollWidth > box.clientWidth ? 1 : 0)
+        | (box.scrollHeight > box.clientHeight ? 2 : 0);
+    },
     // The range as the hold found it.
     takeHeldRange: function () {
       var hold = web.hold;
       if (hold.taken) return;
-      var root = document.documentElement;
       var i;
       for (i = 0; i < hold.count; ++i) web.apply(hold.touched[i], true);
-      hold.width = root.scrollWidth;
-      hold.height = root.scrollHeight;
-      hold.bars = (root.scrollWidth > root.clientWidth ? 1 : 0)
-        | (root.scrollHeight > root.clientHeight ? 2 : 0);
+      hold.width = web.windowBox.scrollWidth;
+      hold.height = web.windowBox.scrollHeight;
+      hold.bars = web.scrollBars();
       for (i = 0; i < hold.count; ++i) web.apply(hold.touched[i], false);
       hold.taken = true;
     },
-    // The end of the turn that began a hold: one still on clips the form to the range held.
+    // The end of the turn that began a hold: one still on clips the client area to the
+    // range held.
     holdTurnEnds: function () {
       var hold = web.hold;
       hold.queued = false;
       if (!hold.on || hold.clipped) return;
-      var form = document.getElementById('form');
+      var form = web.clientArea;
       web.takeHeldRange();
       hold.clipped = true;
       hold.clippedWidth = form.style.width;
@@ -249,7 +258,10 @@ mergeInto(LibraryManager.library, {
   web_create: function (kind) {
     var element;
     switch (kind) {
-      case {{{ webCodes.ElementKind.Page }}}: element = document.getElementById('form'); break;
+      case {{{ webCodes.ElementKind.Page }}}:
+        element = web.windowBox = document.getElementById('window');
+        web.clientArea = document.getElementById('form');
+        break;
       case {{{ webCodes.ElementKind.Canvas }}}: element = document.createElement('canvas'); break;
       case {{{ webCodes.ElementKind.Text }}}: element = document.createElement('span'); break;
       case {{{ webCodes.ElementKind.Picture }}}:
@@ -279,7 +291,7 @@ mergeInto(LibraryManager.library, {
   web_destroy__deps: ['$web'],
   web_destroy: function (handle) {
     var element = web.elements[handle];
-    if (element && element.id !== 'form' && element.parentNode)
+    if (element && element !== web.windowBox && element.parentNode)
       element.parentNode.removeChild(element);
     web.elements[handle] = null;
     web.shadows[handle] = web.shadowOf();
@@ -288,7 +300,7 @@ mergeInto(LibraryManager.library, {
   web_set_id__deps: ['$web'],
   web_set_id: function (handle, name) {
     var element = web.elements[handle];
-    if (element.id !== 'form') element.id = UTF8ToString(name);
+    if (element !== web.windowBox) element.id = UTF8ToString(name);
   },
 
   web_set_bounds__deps: ['$web'],
@@ -580,10 +592,10 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(separator, out, size);
   },
 
-  // The page's width as the window's outer width: the viewport's, scroll bar included, which
-  // needs no layout to read.
-  web_page_width: function () {
-    return window.innerWidth;
+  // In full screen the window is the whole screen: its width then (the viewport's, which
+  // needs no layout to read); 0 otherwise.
+  web_full_screen_width: function () {
+    return document.fullscreenElement ? window.innerWidth : 0;
   },
 
   web_scroll_bars__deps: ['$web'],
@@ -592,16 +604,14 @@ mergeInto(LibraryManager.library, {
       web.takeHeldRange();
       return web.hold.bars;
     }
-    var root = document.documentElement;
-    return (root.scrollWidth > root.clientWidth ? 1 : 0)
-      | (root.scrollHeight > root.clientHeight ? 2 : 0);
+    return web.scrollBars();
   },
 
-  // Holds the page's scroll range as it is now (hold), or lets it follow the form's
+  // Holds the window's scroll range as it is now (hold), or lets it follow the form's
   // components again. Moves made within one turn of the script are laid out once anyway;
-  // only a hold still on when the turn ends needs the form clipped to the range held.
+  // only a hold still on when the turn ends needs the client area clipped to the range held.
   web_hold_scroll_range__deps: ['$web'],
-  web_hold_scroll_range: function (handle, hold) {
+  web_hold_scroll_range: function (hold) {
     var held = web.hold;
     if (hold) {
       held.on = true;
@@ -613,7 +623,7 @@ mergeInto(LibraryManager.library, {
         queueMicrotask(web.holdTurnEnds);
       }
     } else {
-      var form = web.elements[handle];
+      var form = web.clientArea;
       if (held.clipped) {
         form.style.overflow = '';
         form.style.width = held.clippedWidth;

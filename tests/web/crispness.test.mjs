@@ -77,9 +77,14 @@ test('graphs and pictures crisp at device pixel ratio 2', async () => {
             if (element.hidden)
                 return null;
             const r = element.getBoundingClientRect();
-            // Whatever of it lies on the page (a tree reaches above the top edge).
-            const top = Math.max(r.top, 0);
-            const box = { x: r.left, y: top, width: r.width, height: r.bottom - top };
+            // Whatever of it shows in the window's client area (a tree reaches above its top
+            // edge, and one on its way out or in beyond its right edge).
+            const view = document.getElementById('form').getBoundingClientRect();
+            const top = Math.max(r.top, view.top, 0);
+            const right = Math.min(r.right, view.right);
+            const box = { x: r.left, y: top, width: right - r.left, height: Math.min(r.bottom, view.bottom) - top };
+            if (box.width <= 0 || box.height <= 0)
+                return null;
             if (element.tagName === 'CANVAS') {
                 const covers = pictures.map(id => document.getElementById(id))
                     .filter(picture => !picture.hidden)

@@ -12,7 +12,10 @@
 // and besides: pixels(clip) the page's pixels there as {width, height, rgba}, closed()
 // whether the page is gone, close(), goto(url) another page in it (back when it has loaded).
 // newPage() opens the program's page and waits for its window (on manual time);
-// newPage({ blank: true }) an empty page, for a benchmark that times the loads itself.
+// newPage({ blank: true }) an empty page, for a benchmark that times the loads itself;
+// newPage({ viewport: { width, height } }) a page of that size (1024 × 768 if not given), and
+// in Chromium alone also { device: { deviceScaleFactor, hasTouch, isMobile } }: the other
+// drivers emulate neither a pixel density nor touch.
 //
 // Environment: WEB_ENGINES (a comma list; default chromium,firefox,webkit), FIREFOX
 // (/usr/bin/firefox-esr), WEBKIT_DRIVER (/usr/bin/WebKitWebDriver).
@@ -72,13 +75,13 @@ async function launchChromium() {
     return {
         name: 'chromium',
         canTouch: true,
-        async newPage({ blank = false } = {}) {
+        async newPage({ blank = false, viewport: size = viewport, device = {} } = {}) {
             let context, page;
             if (blank) {
-                context = await chromium.browser.newContext({ viewport, locale: language.browser });
+                context = await chromium.browser.newContext({ viewport: size, locale: language.browser });
                 page = await context.newPage();
             } else {
-                ({ context, page } = await openPage(chromium.browser, { viewport }));
+                ({ context, page } = await openPage(chromium.browser, { viewport: size, ...device }));
             }
             return {
                 goto: url => page.goto(url, { waitUntil: 'load' }),
@@ -117,9 +120,9 @@ async function launchFirefox() {
     return {
         name: 'firefox',
         canTouch: false,
-        async newPage({ blank = false } = {}) {
+        async newPage({ blank = false, viewport: size = viewport } = {}) {
             const page = await browser.newPage();
-            await page.setViewport(viewport);
+            await page.setViewport(size);
             if (!blank)
                 await page.goto(pageUrl);
             const face = {
@@ -208,7 +211,7 @@ async function launchWebKit() {
     return {
         name: 'webkit',
         canTouch: false,
-        async newPage({ blank = false } = {}) {
+        async newPage({ blank = false, viewport: size = viewport } = {}) {
             // The driver holds one session at a time: one a failed test left open ends here,
             // so that a failure stays the failure of its own test.
             for (const id of sessions)
@@ -221,7 +224,7 @@ async function launchWebKit() {
             const session = `/session/${sessionId}`;
             let gone = false;
             // The page's size: the window's, less its frame.
-            await call('POST', `${session}/window/rect`, { width: viewport.width, height: viewport.height });
+            await call('POST', `${session}/window/rect`, { width: size.width, height: size.height });
             // The classic protocol answers a navigation once the page has loaded.
             const goto = url => call('POST', `${session}/url`, { url });
             if (!blank)

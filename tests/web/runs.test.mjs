@@ -37,8 +37,8 @@ const cases = [
             ['ticks', 80], ['dump'], ['table']],
     },
     {
-        // The scenery wraps at the page's width as the desktop's at its window's outer width:
-        // a page as wide as that window.
+        // The scenery wraps at the window's outer width on both sides, in a page as wide as
+        // the window or wider (page_shape.test.mjs plays whole runs on other screens).
         name: 'the scenery and the car picture follow the motion',
         viewport: { width: 808, height: 600 },
         script: [['slider', -10], ['click', 'B_Start'], ['controls'], ['ticks', 30], ['controls'],

@@ -14,6 +14,11 @@
 //   ["table"]                prints {"table": the text Ctrl+C puts on the clipboard}
 //   ["dump"]                 prints {"dump": [the three graphs as base64 R,G,B bytes]}
 //   ["controls"]             prints {"controls": [...]} as the layout does, at this point
+//   ["scenery"]              prints {"scenery": [the left edges of Baum1, Baake1, Baum2,
+//                            Baum3, Baum4, Baum5], "scrollBars": [horizontal, vertical],
+//                            "inside": [width, height]}: where the scenery stands, which
+//                            scroll bars the window shows, and the window's inside (the
+//                            outer size less the frame, the bars' room included)
 //
 // The graphs are Bild1, Bild2, Bild3, each fingerprinted as FNV-1a 32-bit over its R,G,B
 // bytes row by row from the top. Decimal separators follow LC_ALL as in the program.
@@ -280,6 +285,19 @@ void printControls(const TForm1 &form, int tick)
     std::printf("{\"tick\":%d,\"controls\":%s}\n", tick, list(items).c_str());
 }
 
+/// The scenery's left edges, in the order the tick moves them, the window's scroll bars and
+/// its inside.
+void printScenery(const TForm1 &form, int tick)
+{
+    std::vector<std::string> lefts;
+    for (const TImage *item :
+        { form.Baum1, form.Baake1, form.Baum2, form.Baum3, form.Baum4, form.Baum5 })
+        lefts.push_back(std::to_string(item->left()));
+    std::printf("{\"tick\":%d,\"scenery\":%s,\"scrollBars\":[%s,%s],\"inside\":[%d,%d]}\n", tick,
+        list(lefts).c_str(), form.horizontalScrollBarShown() ? "true" : "false",
+        form.verticalScrollBarShown() ? "true" : "false", form.width(), form.height());
+}
+
 class Player {
 public:
     Player(TForm1 &form, TeacherTools &tools) : m_form(form), m_tools(tools) { }
@@ -320,6 +338,8 @@ private:
             std::printf("{\"tick\":%d,\"table\":%s}\n", m_tick, quoted(text.toStdString()).c_str());
         } else if (kind == "controls" && a.size() == 1) {
             printControls(m_form, m_tick);
+        } else if (kind == "scenery" && a.size() == 1) {
+            printScenery(m_form, m_tick);
         } else if (kind == "dump" && a.size() == 1) {
             std::vector<std::string> graphs;
             for (const TPaintBox *graph : { m_form.Bild1, m_form.Bild2, m_form.Bild3 })
