@@ -44,6 +44,7 @@ const motions = [
 ];
 
 const lastTick = 501; // t = 50 s
+const outerWidth = 808; // the window's, frame included
 const chunk = 50; // ticks per call into the page
 const frameEvery = 10;
 const dumpAt = [125, 250, 375, lastTick];
@@ -184,7 +185,7 @@ for (const screen of screens) {
                 if ('scale' in line && Math.abs(line.scale - opened.scale) > 1e-6)
                     note('scale', line.tick, `${line.scale}, at the first frame ${opened.scale}`);
                 const frameOnly = !line.bars[0] && d.scrollBars[0] && line.bars[1] === d.scrollBars[1]
-                    && line.reach > d.inside[0] && line.reach <= line.inside[0];
+                    && line.reach > d.inside[0] && line.reach <= line.inside[0] && line.inside[0] <= outerWidth;
                 frameTicks += frameOnly ? 1 : 0;
                 if (!same(line.bars, d.scrollBars) && !frameOnly)
                     note('scroll bars', line.tick, `[horizontal, vertical] ${JSON.stringify(line.bars)}, on the desktop`
@@ -217,4 +218,57 @@ for (const screen of screens) {
                 assert.fail([...kinds].map(([kind, { count, first }]) => `${kind}: at ${count} ticks, first at ${first}`).join('\n'));
         });
     }
+}
+
+// Less room than the window: a small browser window (or a page zoomed in, which leaves the
+// same number of CSS pixels) and a phone held across. The window is cut to the viewport and
+// scrolls; its horizontal bar shows exactly while the components reach beyond its inside:
+// all the time where the buttons already do, else coming and going with the trees.
+const smallScreens = [
+    { name: 'a 700 × 500 browser window', viewport: { width: 700, height: 500 }, device: {},
+        horizontal: 'always' },
+    { name: 'a 844 × 390 phone held across (DPR 3, touch)', viewport: { width: 844, height: 390 },
+        device: { deviceScaleFactor: 3, hasTouch: true, isMobile: true }, horizontal: 'with the trees' },
+];
+
+for (const screen of smallScreens) {
+    const skip = engines.includes('chromium') ? false : 'WEB_ENGINES leaves out chromium';
+    test(`Chromium, ${screen.name}: the window is cut to the viewport and scrolls, the page keeps its size`, { skip }, async () => {
+        const page = await browsers.get('chromium').newPage({ viewport: screen.viewport, device: screen.device });
+        const opened = await page.evaluate(firstFrame);
+        await playInBrowser(page, [['slider', 7], ['click', 'B_Start']], { record: false });
+        await page.evaluate(() => { window.shapeScrolled = false; });
+        const lines = await page.evaluate(watchedTicks, { first: 1, count: 200, frameEvery });
+        // To the far corner and back: the bottom of the window (its lowest graph) is in reach.
+        const scrolled = await page.evaluate(() => {
+            const box = document.getElementById('form').parentElement;
+            box.scrollTop = box.scrollHeight;
+            const to = box.scrollTop + box.clientHeight;
+            box.scrollTop = 0;
+            return { to, graphBottom: document.getElementById('Bild3').offsetTop + 150 };
+        });
+        await page.close();
+        const problems = [];
+        const once = (what, tick, detail) => {
+            if (!problems.some(p => p.startsWith(what)))
+                problems.push(`${what}, first at tick ${tick}: ${detail}`);
+        };
+        for (const line of lines) {
+            if (JSON.stringify(line.size) !== JSON.stringify(opened.size))
+                once('document size', line.tick, `${line.size.join(' × ')}, at the first frame ${opened.size.join(' × ')}`);
+            if ('scale' in line && Math.abs(line.scale - opened.scale) > 1e-6)
+                once('scale', line.tick, `${line.scale}, at the first frame ${opened.scale}`);
+            if (line.inside[1] >= 542 || !line.bars[1])
+                once('vertical bar', line.tick, `${line.bars[1] ? 'shown' : 'not shown'} with an inside of ${line.inside.join(' × ')}`);
+            if (line.bars[0] !== line.reach > line.inside[0])
+                once('horizontal bar', line.tick, `${line.bars[0] ? 'shown' : 'not shown'}, the components reach ${line.reach} px across ${line.inside[0]}`);
+        }
+        const shown = lines.filter(line => line.bars[0]).length;
+        if (screen.horizontal === 'always' ? shown !== lines.length : shown === 0 || shown === lines.length)
+            problems.push(`the horizontal bar shows at ${shown} of ${lines.length} ticks, expected ${screen.horizontal}`);
+        if (scrolled.to < scrolled.graphBottom)
+            problems.push(`scrolled to the end, the window shows down to ${scrolled.to} px, the lowest graph ends at ${scrolled.graphBottom}`);
+        if (problems.length)
+            assert.fail(problems.join('\n'));
+    });
 }
