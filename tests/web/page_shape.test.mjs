@@ -16,6 +16,9 @@
 // its inside is 808 px wide, the desktop's 804. Where the components reach past the one and
 // not the other, only the desktop shows its horizontal bar; at every other tick the bars are
 // the same.
+//
+// Then less room than the window (a small browser window, a phone held across: the window
+// cut to the viewport, scrolling), and Tab going round the controls alone while it scrolls.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -106,7 +109,7 @@ async function watchedTicks({ first, count, frameEvery }) {
 
 const browsers = new Map();
 before(async () => {
-    for (const name of new Set(screens.map(s => s.engine)))
+    for (const name of ['chromium', 'firefox', 'webkit'])
         if (engines.includes(name))
             browsers.set(name, await launchEngine(name));
 });
@@ -270,5 +273,32 @@ for (const screen of smallScreens) {
             problems.push(`scrolled to the end, the window shows down to ${scrolled.to} px, the lowest graph ends at ${scrolled.graphBottom}`);
         if (problems.length)
             assert.fail(problems.join('\n'));
+    });
+}
+
+// While the window scrolls, Tab still goes round the controls alone (Firefox makes a
+// scrolling box a stop of its own unless told otherwise), as on the desktop.
+for (const engine of ['chromium', 'firefox', 'webkit']) {
+    const skip = engines.includes(engine) ? false : `WEB_ENGINES leaves out ${engine}`;
+    test(`${engine}: Tab does not stop on the window while it scrolls`, { skip }, async () => {
+        const page = await browsers.get(engine).newPage({ viewport: { width: 1280, height: 800 } });
+        // At a = −7 m/s² a tree has left the window on the right after 26 ticks.
+        await playInBrowser(page, [['slider', 7], ['click', 'B_Start'], ['ticks', 26]], { record: false });
+        const scrolls = await page.evaluate(() => {
+            const box = document.getElementById('form').parentElement;
+            return box.scrollWidth > box.clientWidth;
+        });
+        const visited = [];
+        for (let i = 0; i < 8; ++i) {
+            await page.keyboard.press('Tab');
+            visited.push(await page.evaluate(() => {
+                const focused = document.activeElement;
+                return !focused || focused === document.body ? 'the page' : focused.id || focused.tagName;
+            }));
+        }
+        await page.close();
+        assert.ok(scrolls, 'after 26 ticks at a = −7 m/s² the window does not scroll');
+        const strays = visited.filter(id => !['B_Start', 'Speed', 'B_Stop', 'B_Exit', 'the page'].includes(id));
+        assert.deepEqual(strays, [], `Tab visited ${visited.join(', ')}`);
     });
 }
