@@ -9,15 +9,44 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace qt {
 
 namespace {
+
+/// The zoom's view that shows `widget` scaled, with the proxy that holds its window in the
+/// view's scene; none while the widget shows in a window of its own (at 100 %).
+std::pair<QGraphicsView *, QGraphicsProxyWidget *> zoomedIn(const QWidget *widget)
+{
+    const QWidget *top = widget;
+    while (top->parentWidget() != nullptr && !top->isWindow())
+        top = top->parentWidget();
+    QGraphicsProxyWidget *proxy = top->graphicsProxyWidget();
+    if (proxy == nullptr || proxy->scene() == nullptr || proxy->scene()->views().isEmpty())
+        return { nullptr, nullptr };
+    return { proxy->scene()->views().first(), proxy };
+}
+
+/// Where `widget` is on the screen, as a reader needs it to tell what lies beside what:
+/// zoomed, where the view draws it, at the view's scale and scroll position.
+QRect screenRect(const QWidget *widget)
+{
+    const auto [view, proxy] = zoomedIn(widget);
+    if (view == nullptr)
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QRect onView
+        = view->mapFromScene(proxy->mapToScene(proxy->subWidgetRect(widget))).boundingRect();
+    return QRect(view->viewport()->mapToGlobal(onView.topLeft()), onView.size());
+}
 
 /// A number a reader sets, as a whole position within minimum .. maximum: past either end (an
 /// infinite one too) it is that end, as the keyboard's Home and End would have it; not a
@@ -41,6 +70,14 @@ public:
             return static_cast<const TLabel *>(object())->caption();
         return QAccessibleWidget::text(kind);
     }
+    QRect rect() const override { return screenRect(widget()); }
+};
+
+/// A picture, read as a graphic by its name.
+class ImageAccessible : public QAccessibleWidget {
+public:
+    explicit ImageAccessible(QWidget *image) : QAccessibleWidget(image, QAccessible::Graphic) { }
+    QRect rect() const override { return screenRect(widget()); }
 };
 
 class TrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -66,6 +103,7 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    QRect rect() const override { return screenRect(widget()); }
     QVariant currentValue() const override { return number(trackBar()->position()); }
     QVariant maximumValue() const override
     {
@@ -112,6 +150,7 @@ public:
         }
         return QAccessibleWidget::text(kind);
     }
+    QRect rect() const override { return screenRect(widget()); }
 };
 
 /// A scroll bar whose numbers run from 0 at its start to the length of the scrolled range,
@@ -154,9 +193,23 @@ private:
 
 /// A plain widget holding components: its decorative labels are left out of its children,
 /// so that a reader neither reads them nor finds them by position.
+///
+/// Zoomed, the client area is a window of its own in the scene of the zoom's view: a reader
+/// finds it in the window, as the child of the view's viewport, where it is drawn, and the
+/// viewport has it as its child.
 class ContainerAccessible : public QAccessibleWidget {
 public:
     explicit ContainerAccessible(QWidget *widget) : QAccessibleWidget(widget) { }
+
+    QAccessibleInterface *parent() const override
+    {
+        if (widget()->isWindow()) {
+            if (QGraphicsView *view = zoomedIn(widget()).first)
+                return QAccessible::queryAccessibleInterface(view->viewport());
+        }
+        return QAccessibleWidget::parent();
+    }
+    QRect rect() const override { return screenRect(widget()); }
 
     int childCount() const override { return int(readableChildren().size()); }
     QAccessibleInterface *child(int index) const override
@@ -181,6 +234,19 @@ private:
     QList<QAccessibleInterface *> readableChildren() const
     {
         QList<QAccessibleInterface *> children;
+        // The viewport of the zoom's view: the window its scene holds.
+        auto *view = qobject_cast<QGraphicsView *>(widget()->parentWidget());
+        if (view != nullptr && view->viewport() == widget() && view->scene() != nullptr) {
+            for (QGraphicsItem *item : view->scene()->items()) {
+                auto *proxy = item->isWidget()
+                    ? qobject_cast<QGraphicsProxyWidget *>(static_cast<QGraphicsWidget *>(item))
+                    : nullptr;
+                if (proxy != nullptr && proxy->widget() != nullptr && proxy->isVisible())
+                    if (QAccessibleInterface *client
+                        = QAccessible::queryAccessibleInterface(proxy->widget()))
+                        children.append(client);
+            }
+        }
         for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
             QAccessibleInterface *child = QAccessibleWidget::child(i);
             const auto *label = child ? qobject_cast<const TLabel *>(child->object()) : nullptr;
@@ -215,7 +281,7 @@ QAccessibleInterface *componentInterface(const QString &className, QObject *obje
     if (className == QLatin1String("qt::TPaintBox"))
         return new PaintBoxAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("qt::TImage"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+        return new ImageAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("QScrollBar"))
         return new ScrollBarAccessible(static_cast<QScrollBar *>(object));
     // Only widgets of exactly this class: the factory is asked for each class of an object,

@@ -352,12 +352,7 @@ void TGraphCursor::takeKeyboard(std::size_t graph)
     QWidget *focus = clicked->window()->focusWidget();
     if (graphIndex(focus) < 0)
         m_returnFocus = focus;
-    // A reader speaks the graph as it gets the keyboard, its description with it: the values
-    // are that description from the start, and said then only, not again as a change.
-    m_focusSaysValues = focus != clicked && m_overlay;
-    if (m_focusSaysValues)
-        clicked->setProperty(
-            spokenDescriptionProperty, m_overlay->texts().join(QStringLiteral("; ")));
+    m_clickTookFocus = focus != clicked;
     clicked->setFocus(Qt::MouseFocusReason);
 }
 
@@ -394,15 +389,21 @@ void TGraphCursor::announce(const std::vector<std::string> &before)
     QAccessibleTextUpdateEvent text(
         m_overlay, 0, was.join(QLatin1Char('\n')), now.join(QLatin1Char('\n')));
     QAccessible::updateAccessibility(&text);
+    // The click that gave the graph the keyboard: a reader speaks the graph as it gets the
+    // focus, or takes the graph for its focus already on the click, silently, depending on
+    // which of the two it hears first; the values are said once as a notice of the window's,
+    // and the graph keeps its own description until a key moves the cursor.
+    if (std::exchange(m_clickTookFocus, false)) {
+        if (auto *window = qobject_cast<QWidget *>(parent()))
+            qt::announce(window, now.join(QStringLiteral("; ")));
+        return;
+    }
     // A reader speaks the changes of the object with the keyboard, and that is the graph:
     // while pinned, the graph's description is the values, and its change is heard.
-    const bool focusSaidIt = std::exchange(m_focusSaysValues, false);
     for (TPaintBox *graph : m_graphs) {
         if (graph->window()->focusWidget() != graph)
             continue;
         graph->setProperty(spokenDescriptionProperty, now.join(QStringLiteral("; ")));
-        if (focusSaidIt)
-            continue;
         QAccessibleEvent description(graph, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&description);
     }

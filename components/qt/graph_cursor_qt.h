@@ -85,8 +85,8 @@ private:
     GraphCursorOverlay *m_overlay = nullptr;
     // The control that had the keyboard before a click pinned the cursor.
     QPointer<QWidget> m_returnFocus;
-    // The pinning click gave a graph the keyboard, and the reader hears the values with it.
-    bool m_focusSaysValues = false;
+    // The pinning click gave a graph the keyboard (see announce).
+    bool m_clickTookFocus = false;
 };
 
 } // namespace qt

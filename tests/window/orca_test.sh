@@ -67,6 +67,9 @@ else
     heard "$(values 20)" || fail "the pinning click: no '$(values 20)'; Orca said: $(since | tr '\n' '|')"
     quiet
     echo "click -> $(since | tr '\n' '|')"
+    # Heard once: with the graph as it takes the keyboard, not again as a change.
+    [ "$(since | grep -c -F "$(values 20)")" -eq 1 ] ||
+        fail "the pinning click says the values more than once: $(since | tr '\n' '|')"
     for step in "Right 21" "Right 22" "Left 21" "End $last" "Home 1"; do
         read -r key sample <<<"$step"
         says "$(values "$sample")" "$key"
@@ -75,6 +78,18 @@ else
     xdotool key Escape
     quiet
 fi
+
+# A whole run: "Clear", then "Start" at 2 m/s². Its end, at t = 50 s, is heard once with the
+# final readouts, and nothing else while it runs.
+says "Start push button" space
+mark
+xdotool key space
+ending="Lauf beendet: t = 50 s; s(t) = 2510,00 m; v(t) = 100,00 m/s; a(t) = 2 m/s²"
+for _ in $(seq 150); do since | grep -q -F "$ending" && break; sleep 1; done
+quiet
+echo "a run of 50 s -> $(since | tr '\n' '|')"
+[ "$(since | grep -c -F "$ending")" -eq 1 ] || fail "the run's end not heard once as '$ending'"
+[ "$(since | grep -v -c -F "$ending")" -eq 0 ] || fail "more than the run's end heard during the run"
 
 # Orca handled every event: no name change it failed on.
 ! orca_failed >/dev/null || fail "Orca failed on an event: $(orca_failed)"
