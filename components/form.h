@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class TLabel;
+
 /// The main window: a top-level window whose components sit on a client area that
 /// scrolls automatically.
 ///
@@ -55,6 +57,10 @@ public:
 
     /// The order in which Tab visits the controls.
     void setTabOrder(std::initializer_list<TControl *> controls);
+    /// Labels that together tell the window's state, in the order a screen reader reads them
+    /// as the window's status bar (on the desktop Orca's command for the status bar reads
+    /// them; a page's reader finds them in the page's order). Nothing changes on screen.
+    void setStatusBar(std::initializer_list<TLabel *> labels);
     /// The control that has the keyboard in this window, or that will have it when the
     /// window is active again; null if none of the form's controls.
     TControl *focusedControl() const;

@@ -140,6 +140,8 @@ TForm1::TForm1()
     for (TButton *b : { B_Start, B_Stop, B_Exit })
         b->setFont(msSansSerif(11));
     setTabOrder({ B_Start, Speed, B_Stop, B_Exit });
+    // The readouts as the screen shows them, top to bottom.
+    setStatusBar({ L_Zeit, L_Ort, L_Geschwindigkeit, L_Beschleunigung });
     B_Start->setFocus();
 
     Timer1 = new TTimer(*this);

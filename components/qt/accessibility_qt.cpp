@@ -12,6 +12,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -60,6 +61,92 @@ std::optional<int> boundedPosition(const QVariant &value, int minimum, int maxim
     return int(std::clamp(std::nearbyint(number), double(minimum), double(maximum)));
 }
 
+/// The labels a client area gives a reader as its status bar (see setStatusBar), in order.
+const char statusLabelsProperty[] = "statusLabels";
+
+QList<QWidget *> statusLabels(const QWidget *clientArea)
+{
+    return clientArea != nullptr ? clientArea->property(statusLabelsProperty).value<QWidgetList>()
+                                 : QList<QWidget *>();
+}
+
+/// The status bar of a client area: an object of a reader's only, that holds the labels
+/// that tell the window's state. The reader's cache owns it once registered; it goes with
+/// the client area.
+class StatusBarAccessible : public QAccessibleInterface {
+public:
+    explicit StatusBarAccessible(QWidget *clientArea) : m_clientArea(clientArea) { }
+
+    /// The client area's status bar, made and registered on the first call; none if the
+    /// client area has no status labels.
+    static QAccessibleInterface *of(QWidget *clientArea)
+    {
+        if (clientArea == nullptr || statusLabels(clientArea).isEmpty())
+            return nullptr;
+        const QVariant known = clientArea->property("statusBarAccessible");
+        if (known.isValid())
+            return QAccessible::accessibleInterface(known.value<QAccessible::Id>());
+        auto *statusBar = new StatusBarAccessible(clientArea);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(statusBar);
+        clientArea->setProperty("statusBarAccessible", QVariant::fromValue(id));
+        QObject::connect(
+            clientArea, &QObject::destroyed, [id] { QAccessible::deleteAccessibleInterface(id); });
+        return statusBar;
+    }
+
+    bool isValid() const override { return !m_clientArea.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        return m_clientArea ? m_clientArea->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_clientArea.data());
+    }
+    int childCount() const override { return int(labels().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> all = labels();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index])
+                                                : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(labels().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (QWidget *label : labels()) {
+            if (label->isVisible() && screenRect(label).contains(x, y))
+                return QAccessible::queryAccessibleInterface(label);
+        }
+        return nullptr;
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override
+    {
+        QRect united;
+        for (QWidget *label : labels())
+            united |= screenRect(label);
+        return united;
+    }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_clientArea || !m_clientArea->isVisible();
+        return state;
+    }
+
+private:
+    QList<QWidget *> labels() const { return statusLabels(m_clientArea); }
+
+    QPointer<QWidget> m_clientArea;
+};
+
 class LabelAccessible : public QAccessibleWidget {
 public:
     explicit LabelAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) { }
@@ -71,6 +158,12 @@ public:
         return QAccessibleWidget::text(kind);
     }
     QRect rect() const override { return screenRect(widget()); }
+    QAccessibleInterface *parent() const override
+    {
+        if (statusLabels(widget()->parentWidget()).contains(widget()))
+            return StatusBarAccessible::of(widget()->parentWidget());
+        return QAccessibleWidget::parent();
+    }
 };
 
 /// A picture, read as a graphic by its name.
@@ -209,7 +302,19 @@ public:
         }
         return QAccessibleWidget::parent();
     }
-    QRect rect() const override { return screenRect(widget()); }
+    QRect rect() const override
+    {
+        // Zoomed, the client area is larger than the view: a reader is told the part the
+        // view shows (a reader passes over a place that lies above and left of the screen).
+        if (widget()->isWindow()) {
+            if (QGraphicsView *view = zoomedIn(widget()).first) {
+                const QWidget *viewport = view->viewport();
+                return screenRect(widget())
+                    & QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+            }
+        }
+        return screenRect(widget());
+    }
 
     int childCount() const override { return int(readableChildren().size()); }
     QAccessibleInterface *child(int index) const override
@@ -247,9 +352,16 @@ private:
                         children.append(client);
             }
         }
+        // The status labels, if any, are read together, as a status bar where the first was.
+        const QList<QWidget *> status = statusLabels(widget());
         for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
             QAccessibleInterface *child = QAccessibleWidget::child(i);
             const auto *label = child ? qobject_cast<const TLabel *>(child->object()) : nullptr;
+            if (label && status.contains(child->object())) {
+                if (child->object() == status.first())
+                    children.append(StatusBarAccessible::of(widget()));
+                continue;
+            }
             if (child && !(label && label->isDecorative()))
                 children.append(child);
         }
@@ -307,6 +419,11 @@ void announce(QWidget *window, const QString &text)
     announcement->hide();
     announcement->setAccessibleName(text);
     announcement->show();
+}
+
+void setStatusBar(QWidget *clientArea, const QList<QWidget *> &labels)
+{
+    clientArea->setProperty(statusLabelsProperty, QVariant::fromValue(QWidgetList(labels)));
 }
 
 void installComponentAccessibility()

@@ -27,6 +27,11 @@ void installComponentAccessibility();
 /// reader speaks a notification as it shows). Nothing is drawn. GUI thread only.
 void announce(QWidget *window, const QString &text);
 
+/// Makes `labels`, components of `clientArea`, a status bar for a reader: one object of the
+/// status bar role in the client area's children, where the first label was, with the
+/// labels as its children in this order. Nothing changes on screen. GUI thread only.
+void setStatusBar(QWidget *clientArea, const QList<QWidget *> &labels);
+
 /// A dynamic property of a paint box: while it holds a text, a reader gets that text as the
 /// paint box's description instead of its accessible description (the values at a pinned
 /// graph cursor on the graph with the keyboard).

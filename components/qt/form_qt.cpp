@@ -1,4 +1,5 @@
 #include "form_qt.h"
+#include "label.h"
 
 #include "accessibility_qt.h"
 #include "paint_box_qt.h"
@@ -689,6 +690,14 @@ bool TForm::horizontalScrollBarShown() const
 bool TForm::verticalScrollBarShown() const
 {
     return qt::native<qt::TForm>(*this)->verticalScrollBarShown();
+}
+
+void TForm::setStatusBar(std::initializer_list<TLabel *> labels)
+{
+    QList<QWidget *> widgets;
+    for (TLabel *label : labels)
+        widgets << qt::native(*label);
+    qt::setStatusBar(qt::native<qt::TForm>(*this)->clientArea(), widgets);
 }
 
 void TForm::setTabOrder(std::initializer_list<TControl *> controls)

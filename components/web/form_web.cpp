@@ -147,6 +147,12 @@ bool TForm::verticalScrollBarShown() const
     return (web_scroll_bars() & 2) != 0;
 }
 
+void TForm::setStatusBar(std::initializer_list<TLabel *>)
+{
+    // A page has no status bar for a reader to ask for: its reader reads the labels where
+    // they stand in the page, in the order the page gives them.
+}
+
 void TForm::setTabOrder(std::initializer_list<TControl *> controls)
 {
     int index = 0;

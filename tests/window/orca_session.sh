@@ -15,17 +15,31 @@ mark=0
 # start_orca: Orca, once no other Orca of this user runs (another test's: Orca refuses to start
 # beside one), and until it says it is on.
 start_orca() {
-    for _ in $(seq 240); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.5; done
-    # Orca writes its log through a buffer, unless the log is a terminal: a terminal it gets,
-    # from script(1), which copies it to the file as it comes.
-    script -qfc "orca --debug-file=/dev/stdout" "$log" >/dev/null 2>&1 &
-    pids+=($!)
-    mark=0
-    heard "Screen reader on" || { fail "Orca did not start: $(tail -n 5 "$log")"; exit 1; }
+    local attempt
+    for attempt in 1 2 3 4 5 6; do
+        for _ in $(seq 1200); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.5; done
+        # Orca writes its log through a buffer, unless the log is a terminal: a terminal it
+        # gets, from script(1), which copies it to the file as it comes.
+        : >"$log"
+        script -qfc "orca --debug-file=/dev/stdout" "$log" >/dev/null 2>&1 &
+        local orca=$!
+        pids+=($orca)
+        mark=0
+        local end=$((SECONDS + 60))
+        while [ $SECONDS -lt $end ] && kill -0 "$orca" 2>/dev/null; do
+            since | grep -q "Screen reader on" && return 0
+            sleep 0.2
+        done
+        # Another test's Orca started between the look and this one's start: after it, again.
+        grep -q "Another screen reader process is already running" "$log" || break
+        sleep $((RANDOM % 5 + 1))
+    done
+    fail "Orca did not start: $(tail -n 5 "$log")"
+    exit 1
 }
 
 # Everything Orca has said, one utterance a line (the lines of a longer one joined by spaces;
-# script(1) ends each line with a carriage return);
+# script(1) ends each line with a carriage return; flat review's lines end in "'[{");
 # its echo of the keys typed ("'space ' {") and its reading of a whole page on load (no "{")
 # left out.
 spoken() {
@@ -42,7 +56,7 @@ spoken() {
                 sub(/^ +/, "", line)
                 text = text " " line
             }
-            if (match(text, q "[{]")) {
+            if (match(text, q "[[]?[{]")) {
                 print substr(text, 1, RSTART - 1)
                 open = 0
             } else if (text ~ q " [{]" || text ~ q "$") {

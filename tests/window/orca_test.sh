@@ -91,6 +91,59 @@ echo "a run of 50 s -> $(since | tr '\n' '|')"
 [ "$(since | grep -c -F "$ending")" -eq 1 ] || fail "the run's end not heard once as '$ending'"
 [ "$(since | grep -v -c -F "$ending")" -eq 0 ] || fail "more than the run's end heard during the run"
 
+# The readouts with the run's last values: in flat review (the keypad: Orca+7 to the top, 9
+# line by line) and by Orca's command for the status bar (Orca+Enter of the keypad twice).
+readouts=("t = 50 s" "s(t) = 2510,00 m" "v(t) = 100,00 m/s" "a(t) = 2 m/s²")
+flat_review() {
+    mark
+    xdotool key Insert+KP_Home
+    for _ in $(seq 16); do sleep 0.4; xdotool key KP_Page_Up; done
+    quiet
+}
+flat_review
+echo "flat review at 100 % -> $(since | tr '\n' '|')"
+for readout in "${readouts[@]}"; do
+    since | grep -q -F "$readout" || fail "flat review at 100 %: no '$readout'"
+done
+mark
+xdotool key --delay 120 Insert+KP_Enter Insert+KP_Enter
+heard "statusbar" || fail "no status bar"
+quiet
+echo "status bar -> $(since | tr '\n' '|')"
+for readout in "${readouts[@]}"; do
+    since | grep -q -F "$readout" || fail "status bar: no '$readout'"
+done
+# At 300 %, the view moved to the slider by Tab: flat review reads every readout the screen
+# shows (the window's part of the screen, as the reader's tree tells it).
+xdotool key --delay 300 ctrl+plus ctrl+plus ctrl+plus ctrl+plus ctrl+plus Tab
+sleep 2
+quiet
+flat_review
+echo "flat review at 300 % -> $(since | tr '\n' '|')"
+mapfile -t shown < <(/usr/bin/python3 - "$here" <<'SHOWN'
+import sys
+sys.path.insert(0, sys.argv[1])
+import pyatspi
+from at_spi_common import descendants, find_application
+
+application = find_application("bewegungen")
+frame = application.getChildAtIndex(0)
+window = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+for label in descendants(application):
+    if label.getRoleName() == "label" and label.name.startswith(("t =", "s(t) =", "v(t) =", "a(t) =")):
+        box = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if (window.x <= box.x and box.x + box.width <= window.x + window.width
+                and window.y <= box.y and box.y + box.height <= window.y + window.height):
+            print(label.name)
+SHOWN
+)
+echo "readouts on the screen at 300 %: ${shown[*]}"
+[ "${#shown[@]}" -ge 2 ] || fail "at 300 % fewer than two readouts on the screen: ${shown[*]}"
+for readout in "${shown[@]}"; do
+    since | grep -q -F "$readout" || fail "flat review at 300 %: no '$readout'"
+done
+xdotool key ctrl+0
+
 # Orca handled every event: no name change it failed on.
 ! orca_failed >/dev/null || fail "Orca failed on an event: $(orca_failed)"
 
