@@ -25,6 +25,9 @@ std::vector<NativeComponent *> &canvases()
 
 bool painted = false;
 
+/// How many OwnChangeOfFocused are held.
+int ownChangesOfFocused = 0;
+
 std::vector<std::function<void()>> &paintedTasks()
 {
     static std::vector<std::function<void()>> tasks;
@@ -125,6 +128,23 @@ void whenPainted(std::function<void()> task)
     if (paintedTasks().empty())
         web_after_paint();
     paintedTasks().push_back(std::move(task));
+}
+
+OwnChangeOfFocused::OwnChangeOfFocused(bool held) : m_held(held)
+{
+    if (m_held)
+        ++ownChangesOfFocused;
+}
+
+OwnChangeOfFocused::~OwnChangeOfFocused()
+{
+    if (m_held)
+        --ownChangesOfFocused;
+}
+
+bool OwnChangeOfFocused::held()
+{
+    return ownChangesOfFocused > 0;
 }
 
 std::string cssColour(Colour colour)

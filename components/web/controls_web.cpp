@@ -149,7 +149,15 @@ void TLabel::setCaption(std::string_view caption)
     if (label->caption == caption)
         return;
     label->caption = caption;
-    web_set_text(label->element(), label->caption.c_str());
+    // A change that the focused control speaks itself (the slider's new value, which the
+    // acceleration's readout shows too) is heard once, from the control: a live label takes
+    // it as a new element in its place, which a reader does not announce. A reader keeps
+    // what it learnt of an element, its liveness too (Orca does), so the label stays live
+    // and is heard at its next change of another kind.
+    if (label->announcesChanges && web::OwnChangeOfFocused::held())
+        web_renew_text(label->element(), label->caption.c_str());
+    else
+        web_set_text(label->element(), label->caption.c_str());
 }
 
 void TLabel::setColor(Colour colour)

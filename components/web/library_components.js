@@ -113,6 +113,31 @@ mergeInto(LibraryManager.library, {
       form.style.width = hold.width + 'px';
       form.style.height = hold.height + 'px';
     },
+    // A screen reader's browse mode reads a page in the order of its elements, and a label
+    // is made where the program makes it (the readouts as t, a, v, s; they stand t, s, v, a).
+    // Labels made one after another, neighbours in the page, are kept there in the order
+    // they stand, top to bottom: a label goes before a neighbour it lies wholly above, and
+    // neighbours that share a line keep their order, so what lies above what stays as made.
+    // A hidden label stays where it is. Looked at once, at the end of a turn that placed one.
+    textsQueued: false,
+    isText: function (element) {
+      return !!element && element.tagName === 'SPAN' && !element.hidden;
+    },
+    orderTexts: function () {
+      web.textsQueued = false;
+      var form = document.getElementById('form');
+      var next;
+      for (var text = form.firstElementChild; text; text = next) {
+        next = text.nextElementSibling;
+        if (!web.isText(text)) continue;
+        var bottom = text.offsetTop + text.offsetHeight;
+        var first = null;
+        for (var before = text.previousElementSibling;
+          web.isText(before) && bottom <= before.offsetTop; before = before.previousElementSibling)
+          first = before;
+        if (first) form.insertBefore(text, first);
+      }
+    },
     modifiers: function (event) {
       return (event.ctrlKey || event.metaKey ? {{{ webCodes.Modifier.Control }}} : 0)
         | (event.shiftKey ? {{{ webCodes.Modifier.Shift }}} : 0)
@@ -318,6 +343,10 @@ mergeInto(LibraryManager.library, {
     if (shadow.top !== top) {
       shadow.top = top;
       style.top = top + 'px';
+      if (!web.textsQueued && web.elements[handle].tagName === 'SPAN') {
+        web.textsQueued = true;
+        queueMicrotask(web.orderTexts);
+      }
     }
     if (sized && shadow.width !== width) {
       shadow.width = width;
@@ -350,6 +379,24 @@ mergeInto(LibraryManager.library, {
     web.remember(handle);
     shadow.text = value;
     web.elements[handle].textContent = value;
+  },
+
+  // The same, the element taken out of the page and put back at its place with the new
+  // text: a screen reader meets a new element there, not a change within a live region,
+  // and announces nothing.
+  web_renew_text__deps: ['$web'],
+  web_renew_text: function (handle, text) {
+    var value = UTF8ToString(text);
+    var shadow = web.shadows[handle];
+    if (shadow.text === value) return;
+    web.remember(handle);
+    shadow.text = value;
+    var element = web.elements[handle];
+    var parent = element.parentNode;
+    var next = element.nextSibling;
+    parent.removeChild(element);
+    element.textContent = value;
+    parent.insertBefore(element, next);
   },
 
   web_set_visible__deps: ['$web'],

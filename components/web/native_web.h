@@ -114,6 +114,25 @@ void whenPainted(std::function<void()> task);
 /// While the page is hidden the timers hold; shown again, each starts a fresh period.
 void holdTimers(bool hold);
 
+/// Held while the program answers a change of a control that has the keyboard and speaks
+/// its new value itself (the slider's value text, read by a screen reader as it changes):
+/// what the answer rewrites elsewhere on the page (the readout of the same acceleration)
+/// is then not announced as well. Holds nest.
+class OwnChangeOfFocused {
+public:
+    /// Holds while it lives, if `held`.
+    explicit OwnChangeOfFocused(bool held);
+    ~OwnChangeOfFocused();
+    OwnChangeOfFocused(const OwnChangeOfFocused &) = delete;
+    OwnChangeOfFocused &operator=(const OwnChangeOfFocused &) = delete;
+
+    /// Whether one is held now.
+    static bool held();
+
+private:
+    bool m_held;
+};
+
 /// The component behind `handle`, or null.
 NativeComponent *componentOf(int handle);
 
@@ -140,6 +159,7 @@ void web_set_id(int handle, const char *name);
 void web_set_bounds(int handle, int left, int top, int width, int height, int sized);
 int web_measure(int handle);
 void web_set_text(int handle, const char *text);
+void web_renew_text(int handle, const char *text);
 void web_set_visible(int handle, int visible);
 void web_set_style(int handle, const char *property, const char *value);
 void web_set_attribute(int handle, const char *name, const char *value);

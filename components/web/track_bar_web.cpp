@@ -78,8 +78,13 @@ private:
 
     void report()
     {
-        if (m_face.OnChange)
-            m_face.OnChange();
+        if (!m_face.OnChange)
+            return;
+        // With the keyboard here a screen reader hears the new value from the slider itself
+        // (keys, a drag, which takes the keyboard, or the wheel); the wheel over a slider
+        // without it is heard from what the change rewrites.
+        const OwnChangeOfFocused own(web_focused() == element());
+        m_face.OnChange();
     }
 
     const TTrackBar &m_face;

@@ -148,3 +148,54 @@ test('readouts announced between runs, not during one', async () => {
     if (problems.length)
         assert.fail(problems.join('\n'));
 });
+
+test('readouts in the page in the order they stand on the screen', async () => {
+    // The screen's order is the desktop's layout, top to bottom.
+    const desktop = await desktopAfter([]);
+    const expected = [...readoutIds].sort((x, y) => desktop.get(x).top - desktop.get(y).top);
+    const { context, page } = await openPage(chromium.browser);
+    // The readouts in the accessibility tree as a reader walks it, depth first.
+    const order = async () => {
+        const cdp = await page.context().newCDPSession(page);
+        const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+        const idOf = new Map();
+        for (const id of readoutIds) {
+            const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: `#${id}` });
+            const { node } = await cdp.send('DOM.describeNode', { nodeId });
+            idOf.set(node.backendNodeId, id);
+        }
+        const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+        const byId = new Map(nodes.map(n => [n.nodeId, n]));
+        const found = [];
+        const walk = n => {
+            if (!n)
+                return;
+            if (idOf.has(n.backendDOMNodeId))
+                found.push(idOf.get(n.backendDOMNodeId));
+            for (const child of n.childIds ?? [])
+                walk(byId.get(child));
+        };
+        walk(nodes.find(n => !n.parentId));
+        await cdp.detach();
+        return found;
+    };
+    const problems = [];
+    const steps = [
+        ['as the page opens', async () => { }],
+        ['after a key on the focused slider', async () => {
+            await page.focus('#Speed');
+            await page.keyboard.press('ArrowUp');
+        }],
+        ['paused after a run', () => playInBrowser(page,
+            [['click', 'B_Start'], ['ticks', 5], ['click', 'B_Stop']], { record: false })],
+    ];
+    for (const [name, play] of steps) {
+        await play();
+        const found = await order();
+        if (JSON.stringify(found) !== JSON.stringify(expected))
+            problems.push(`${name}: ${found.join(', ')}, expected ${expected.join(', ')}`);
+    }
+    await context.close();
+    if (problems.length)
+        assert.fail(problems.join('\n'));
+});

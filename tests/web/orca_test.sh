@@ -53,20 +53,69 @@ CHECK
 quiet
 echo "load -> $(since | tr '\n' '|')"
 
+# What Firefox gives a reader, in the order of browse mode: the readouts as the screen shows
+# them, top to bottom.
+order=$(/usr/bin/python3 - "$here/../window" <<'ORDER'
+import sys
+
+sys.path.insert(0, sys.argv[1])
+from at_spi_common import descendants, find_application
+
+names = {"t =": "t", "s(t) =": "s", "v(t) =": "v", "a(t) =": "a"}
+order = []
+for accessible in descendants(find_application("Firefox", 5)):
+    try:
+        text = accessible.queryText().getText(0, -1)
+    except NotImplementedError:
+        continue
+    order += [name for prefix, name in names.items() if text.startswith(prefix)]
+print(" ".join(order))
+ORDER
+)
+[ "$order" = "t s v a" ] || fail "the readouts in Firefox's order: '$order', not 't s v a'"
+
 # Tab to the slider: its name, role, value with unit, description.
 says "Schubkraftregler .*slider 0 m/s²" Tab
-# Each move by a key: the value text with its unit, once; the acceleration readout, a live
-# region between runs, follows it.
+# Each move by a key: the value text with its unit, once, and nothing else: the acceleration
+# readout, a live region between runs, says the same and stays quiet for the slider's own move.
 for value in 1 2 3; do
     says "^$value m/s²\$" Up
     [ "$(since | grep -c "^$value m/s²\$")" = 1 ] ||
         fail "'$value m/s²' not said once: $(since | tr '\n' '|')"
+    [ "$(since | grep -c "a(t) =")" = 0 ] ||
+        fail "the acceleration readout was heard after the slider: $(since | tr '\n' '|')"
 done
 
-# A run from "Start" (Shift+Tab back to it, Space), then Tab to "Stop" and Space: the focused
-# button's new caption "Clear" is heard once; "weiter", the new caption of "Start", is not.
-# (The readouts, live regions again once stopped, were heard on some runs by hand.)
+# Shift+Tab back to "Start"; the wheel over the slider then moves it a step down without its
+# focus: the readout is heard, once. (Orca takes the wheel's button for a click on the slider
+# and may say its new value as well.)
 says "Start" shift+Tab
+centre=$(/usr/bin/python3 - "$here/../window" <<'CENTRE'
+import sys
+
+import pyatspi
+
+sys.path.insert(0, sys.argv[1])
+from at_spi_common import find_application, one
+
+box = one(find_application("Firefox", 5), "slider", "Schubkraftregler").queryComponent() \
+    .getExtents(pyatspi.DESKTOP_COORDS)
+print(box.x + box.width // 2, box.y + box.height // 2)
+CENTRE
+)
+# shellcheck disable=SC2086 # x and y
+xdotool mousemove $centre
+mark
+xdotool click 5
+heard "^a(t) = 2 m/s²\$" || fail "the wheel: no 'a(t) = 2 m/s²' from Orca: $(since | tr '\n' '|')"
+quiet
+echo "wheel -> $(since | tr '\n' '|')"
+[ "$(since | grep -c "^a(t) = 2 m/s²\$")" = 1 ] ||
+    fail "'a(t) = 2 m/s²' not said once: $(since | tr '\n' '|')"
+
+# A run from "Start" (Space), then Tab to "Stop" and Space: the focused button's new caption
+# "Clear" is heard once; "weiter", the new caption of "Start", is not.
+# (The readouts, live regions again once stopped, were heard on some runs by hand.)
 xdotool key space
 says "Stop push button" Tab Tab
 says "^Clear\$" space
