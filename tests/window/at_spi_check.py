@@ -5,6 +5,7 @@ already started. Drives the program through AT-SPI itself (actions and values, a
 reader user would), checks names, roles, values and which name changes are announced, and
 prints the tree it read.
 """
+import math
 import subprocess
 import sys
 
@@ -180,7 +181,12 @@ def hidden_button_does_nothing(application, bus, name, button):
         reply = bus.call(name, button.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (index,)))
         check(not isinstance(reply, GLib.Error) and reply[0] is False,
               "DoAction(%d) on the hidden button reports failure: %r" % (index, reply))
+    # Nor does it take the focus: the keyboard never stops on it.
+    reply = bus.call(name, button.path, "org.a11y.atspi.Component", "GrabFocus")
+    check(not isinstance(reply, GLib.Error) and reply[0] is False,
+          "GrabFocus on the hidden button reports failure: %r" % (reply,))
     pump(0.5)
+    check(not button.getState().contains(pyatspi.STATE_FOCUSED), "the hidden button has no focus")
     after = [(a.getRoleName(), a.name, showing(a)) for a in descendants(application)]
     check(after == before, "the hidden button's press changed nothing: %r" % sorted(set(after) ^ set(before)))
 
@@ -279,6 +285,22 @@ def main():
     pump(0.5)
     check(slider.name == "Schubkraftregler, 10 m/s²" and not [n for r, n in announced if r == "slider"],
           "at the top end nothing new is announced: %r" % announced)
+    slider.queryValue().currentValue = 3
+    pump(0.3)
+    # A value set by a reader goes where the keyboard could take the thumb: past either end to
+    # that end, a fraction to the nearest step; not a number changes nothing. Through both of
+    # AT-SPI's ways: the property, and the Value interface's method.
+    program = bus.program("bewegungen")
+    for way in ("property", "method"):
+        for value, expected in [(math.inf, 10), (-math.inf, -10), (-11.0, -10), (1e12, 10),
+                                (math.nan, 10), (2.6, 3), (-0.4, 0), (math.nan, 0)]:
+            if way == "property":
+                slider.queryValue().currentValue = value
+            else:
+                bus.call(program, slider_path, "org.a11y.atspi.Value", "SetCurrentValue", GLib.Variant("(d)", (value,)))
+            pump(0.2)
+            check(slider.queryValue().currentValue == expected,
+                  "%s %r gives %g, expected %g" % (way, value, slider.queryValue().currentValue, expected))
     slider.queryValue().currentValue = 3
     pump(0.3)
 
