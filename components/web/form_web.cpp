@@ -1,6 +1,7 @@
 // The form over the page: the window is the page's element #window, a box of the window's size
 // that scrolls its client area, the element #form.
 #include "form.h"
+#include "label.h"
 #include "native_web.h"
 #include "paint_box.h"
 #include "regional_settings.h"
@@ -147,10 +148,18 @@ bool TForm::verticalScrollBarShown() const
     return (web_scroll_bars() & 2) != 0;
 }
 
-void TForm::setStatusBar(std::initializer_list<TLabel *>)
+void TForm::setStatusBar(std::initializer_list<TLabel *> labels)
 {
-    // A page has no status bar for a reader to ask for: its reader reads the labels where
-    // they stand in the page, in the order the page gives them.
+    // A page has no status bar for a reader to ask for: its reader reads the labels in the
+    // page's order (Orca's browse mode). They go there in this order, each right after the one
+    // before, where the first stands: made one after another and apart on the screen, as the
+    // readouts are, what lies above what stays as made.
+    const TLabel *previous = nullptr;
+    for (const TLabel *label : labels) {
+        if (previous)
+            web_place_after(label->native()->element(), previous->native()->element());
+        previous = label;
+    }
 }
 
 void TForm::setTabOrder(std::initializer_list<TControl *> controls)

@@ -113,31 +113,6 @@ mergeInto(LibraryManager.library, {
       form.style.width = hold.width + 'px';
       form.style.height = hold.height + 'px';
     },
-    // A screen reader's browse mode reads a page in the order of its elements, and a label
-    // is made where the program makes it (the readouts as t, a, v, s; they stand t, s, v, a).
-    // Labels made one after another, neighbours in the page, are kept there in the order
-    // they stand, top to bottom: a label goes before a neighbour it lies wholly above, and
-    // neighbours that share a line keep their order, so what lies above what stays as made.
-    // A hidden label stays where it is. Looked at once, at the end of a turn that placed one.
-    textsQueued: false,
-    isText: function (element) {
-      return !!element && element.tagName === 'SPAN' && !element.hidden;
-    },
-    orderTexts: function () {
-      web.textsQueued = false;
-      var form = document.getElementById('form');
-      var next;
-      for (var text = form.firstElementChild; text; text = next) {
-        next = text.nextElementSibling;
-        if (!web.isText(text)) continue;
-        var bottom = text.offsetTop + text.offsetHeight;
-        var first = null;
-        for (var before = text.previousElementSibling;
-          web.isText(before) && bottom <= before.offsetTop; before = before.previousElementSibling)
-          first = before;
-        if (first) form.insertBefore(text, first);
-      }
-    },
     modifiers: function (event) {
       return (event.ctrlKey || event.metaKey ? {{{ webCodes.Modifier.Control }}} : 0)
         | (event.shiftKey ? {{{ webCodes.Modifier.Shift }}} : 0)
@@ -343,10 +318,6 @@ mergeInto(LibraryManager.library, {
     if (shadow.top !== top) {
       shadow.top = top;
       style.top = top + 'px';
-      if (!web.textsQueued && web.elements[handle].tagName === 'SPAN') {
-        web.textsQueued = true;
-        queueMicrotask(web.orderTexts);
-      }
     }
     if (sized && shadow.width !== width) {
       shadow.width = width;
@@ -397,6 +368,16 @@ mergeInto(LibraryManager.library, {
     parent.removeChild(element);
     element.textContent = value;
     parent.insertBefore(element, next);
+  },
+
+  // Puts the element right after the element `after` in the page (the order a screen reader
+  // reads them in).
+  web_place_after__deps: ['$web'],
+  web_place_after: function (handle, after) {
+    var element = web.elements[handle];
+    var previous = web.elements[after];
+    if (previous.nextSibling !== element)
+      previous.parentNode.insertBefore(element, previous.nextSibling);
   },
 
   web_set_visible__deps: ['$web'],

@@ -160,6 +160,7 @@ void web_set_bounds(int handle, int left, int top, int width, int height, int si
 int web_measure(int handle);
 void web_set_text(int handle, const char *text);
 void web_renew_text(int handle, const char *text);
+void web_place_after(int handle, int after);
 void web_set_visible(int handle, int visible);
 void web_set_style(int handle, const char *property, const char *value);
 void web_set_attribute(int handle, const char *name, const char *value);
