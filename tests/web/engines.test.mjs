@@ -203,9 +203,10 @@ for (const engine of engines) {
                     return { x: Math.round(r.left) + 4, y: Math.round(r.top) + 4,
                         width: Math.round(r.width) - 8, height: Math.round(r.height) - 8 };
                 }, id);
-                // The darkest pixel of the caption: black text has some near black. A busy
-                // machine may catch the page before its first complete picture: look again
-                // for a while before saying the caption is grey.
+                // The darkest pixel of the caption: black text has some near black; WebKit's
+                // smoothing leaves the thin "Exit" at 60 or 61, so the bar is 75. A busy machine
+                // may catch the page before its first complete picture: look again for a while
+                // before saying the caption is grey.
                 const end = Date.now() + 10000;
                 let darkest;
                 do {
@@ -213,8 +214,8 @@ for (const engine of engines) {
                     darkest = 255;
                     for (let i = 0; i < shot.rgba.length; i += 4)
                         darkest = Math.min(darkest, Math.max(shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]));
-                } while (darkest > 60 && Date.now() < end);
-                if (darkest > 60)
+                } while (darkest > 75 && Date.now() < end);
+                if (darkest > 75)
                     problems.push(`${id}: the caption's darkest pixel is ${darkest} of 255`);
             }
             await page.close();
