@@ -248,19 +248,25 @@ def named(bus, name, path):
     return "" if isinstance(reply, GLib.Error) else reply[0]
 
 
+# The run buttons as each state of the run has them: "Start"/"weiter", "Stop"/"Clear" and
+# whether the second shows (cleared, running, paused, resumed).
+RUN_STATES = {("Start", "Stop", False), ("Start", "Stop", True), ("weiter", "Clear", True),
+              ("weiter", "Stop", True)}
+
+
 def captions_agree(application):
-    """The run buttons' captions, as the reader has them, are those of one state of the run."""
-    buttons = {button.name: showing(button) for button in descendants(application)
-               if button.getRoleName() == "push button"}
-    start = [caption for caption in ("Start", "weiter") if caption in buttons]
-    stop = [caption for caption in ("Stop", "Clear") if caption in buttons]
-    if len(start) != 1 or len(stop) != 1 or "Exit" not in buttons:
+    """The run buttons' captions, as the reader has them, are those of one state of the run,
+    and one picture of the car shows."""
+    buttons = [(button.name, showing(button)) for button in descendants(application)
+               if button.getRoleName() == "push button"]
+    start = [(name, shown) for name, shown in buttons if name in ("Start", "weiter")]
+    stop = [(name, shown) for name, shown in buttons if name in ("Stop", "Clear")]
+    if len(set(start)) != 1 or len(set(stop)) != 1 or ("Exit", True) not in buttons:
         return "buttons %r" % buttons
-    paused = start[0] == "weiter"
-    if paused != (stop[0] == "Clear") or (paused and not buttons["Clear"]):
+    if not start[0][1] or (start[0][0], stop[0][0], stop[0][1]) not in RUN_STATES:
         return "buttons %r" % buttons
-    cars = [image.name for image in descendants(application)
-            if image.getRoleName() == "image" and image.name.startswith("Auto") and showing(image)]
+    cars = {image.name for image in descendants(application)
+            if image.getRoleName() == "image" and image.name.startswith("Auto") and showing(image)}
     if len(cars) != 1:
         return "cars shown %r" % cars
     return None
