@@ -264,22 +264,26 @@ TEST_F(Help, AReaderReadsTheListRowByRow)
             if (to < 0)
                 return std::pair(from, to);
             const std::vector<QAccessibleInterface *> said = reader.takeFocused();
-            if (reader.isOn() && to == from)
+            if (reader.isOn() && to == from) {
                 EXPECT_TRUE(said.empty()) << "a row said again: " << said.size();
-            else if (reader.isOn())
+            } else if (reader.isOn()) {
                 EXPECT_EQ(said, std::vector<QAccessibleInterface *> { list->child(to) })
                     << "the new row said once";
+            }
             QAccessibleInterface *row = list->child(to);
             EXPECT_TRUE(row->state().selected);
             const QRect view(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
             EXPECT_TRUE(view.top() <= row->rect().top() && row->rect().bottom() <= view.bottom())
                 << "row " << to << " out of view";
-            if (to == 0)
+            if (to == 0) {
                 EXPECT_EQ(bar->value(), bar->minimum());
-            if (to == last)
+            }
+            if (to == last) {
                 EXPECT_EQ(bar->value(), bar->maximum());
-            if (key != Qt::Key_Home && key != Qt::Key_End)
+            }
+            if (key != Qt::Key_Home && key != Qt::Key_End) {
                 EXPECT_LE(std::abs(bar->value() - value), viewport->height());
+            }
             return std::pair(from, to);
         };
         EXPECT_EQ(focusedRow(), current);
