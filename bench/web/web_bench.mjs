@@ -15,6 +15,9 @@
 //     --accel A        the acceleration of every run, in m/s^2 (3; the slider at -A)
 //     --throttle R     how many times slower the CPU is made for the cheap-device runs (4)
 //     --throttled N    pairs of whole runs on the slowed CPU, program and floor in turns (1)
+//     --device D       the whole runs (cpu, throttled) in a tablet's or phone's window:
+//                      WIDTHxHEIGHT@DPR with touch, e.g. 768x1024@2 or 390x844@3 (none: a
+//                      desktop window of 1280 x 720 at the screen's density)
 //     --only LIST      some of: size,paint,cpu,ticks,drift,throttled (all of these), and
 //                      profile (where the time of 501 ticks back to back and of the start-up
 //                      goes, by function), warmth (501 ticks back to back on the slowed CPU in
@@ -50,6 +53,7 @@ function parseOptions(argv) {
         accel: 3,
         throttle: 4,
         throttled: 1,
+        device: '',
         only: 'size,paint,cpu,ticks,drift,throttled',
         json: '',
         modules: process.env.WEB_BENCH_MODULES || path.join(top, 'build-web', 'page-driver', 'node_modules'),
@@ -137,8 +141,19 @@ function treeCpuMs() {
     return { total: (sum * 1000) / clockTicks, byKind };
 }
 
-async function openPage(browser, file, { isolated = false } = {}) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+/// The browser context of a window of `options.device` (see --device), else of a desktop's.
+function deviceContext() {
+    const device = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(options.device);
+    if (options.device && !device)
+        throw new Error(`--device ${options.device}: WIDTHxHEIGHT@DPR, e.g. 768x1024@2`);
+    return device
+        ? { viewport: { width: Number(device[1]), height: Number(device[2]) },
+            deviceScaleFactor: Number(device[3]), hasTouch: true, isMobile: true }
+        : { viewport: { width: 1280, height: 720 } };
+}
+
+async function openPage(browser, file, { isolated = false, device = false } = {}) {
+    const context = await browser.newContext(device ? deviceContext() : { viewport: { width: 1280, height: 720 } });
     const page = await context.newPage();
     let url = urlOf(file);
     if (isolated) {
@@ -228,7 +243,7 @@ async function paintFigures() {
 async function cpuRun(file, seconds, throttle = 1) {
     const { browser, close } = await launch();
     try {
-        const { page } = await openPage(browser, file);
+        const { page } = await openPage(browser, file, { device: true });
         if (throttle > 1) {
             const cdp = await page.context().newCDPSession(page);
             await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -500,7 +515,8 @@ if (options.only.has('cpu')) {
     results.cpu = await cpuFigures();
 }
 if (options.only.has('throttled')) {
-    process.stderr.write(`throttled: ${options.throttled} pairs of ${options.seconds} s runs on a CPU ${options.throttle}× slower …\n`);
+    process.stderr.write(`throttled: ${options.throttled} pairs of ${options.seconds} s runs on a CPU ${options.throttle}× slower`
+        + `${options.device ? ` in a window of ${options.device} with touch` : ''} …\n`);
     results.throttled = await throttledFigures();
 }
 if (options.only.has('drift')) {
