@@ -313,7 +313,8 @@ private:
     {
         const QString interface = message.interface();
         const QString member = message.member();
-        const bool isSet = interface == propertiesInterface && member == QLatin1String("Set");
+        const bool isSet = (interface == propertiesInterface && member == QLatin1String("Set"))
+            || (interface == valueInterface && member == QLatin1String("SetCurrentValue"));
         const bool isActionCount = interface == propertiesInterface
             && member == QLatin1String("Get") && message.arguments().size() == 2
             && message.arguments().at(0).toString() == actionInterface
@@ -369,11 +370,6 @@ private:
             if (value == nullptr) {
                 connection.send(message.createErrorReply(QDBusError::UnknownInterface,
                     QStringLiteral("%1 has no value").arg(message.path())));
-                return true;
-            }
-            if (!usable(object)) {
-                connection.send(message.createErrorReply(QDBusError::AccessDenied,
-                    QStringLiteral("%1 is hidden or disabled").arg(message.path())));
                 return true;
             }
             value->setCurrentValue(message.arguments().at(0));
