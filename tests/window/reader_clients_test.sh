@@ -37,7 +37,13 @@ if [ "$case" = storm ]; then
             xdotool key --window "$window" "$key" 2>/dev/null || true
         done
         sleep 0.5
-        xdotool key --window "$window" Escape 2>/dev/null || true
+        # The list of keys closed by its own Escape, wherever the keys are.
+        for _ in 1 2 3 4 5; do
+            help=$(xdotool search --onlyvisible --name '^Hilfe: Tasten$' 2>/dev/null | head -n 1) || true
+            [ -n "$help" ] || break
+            xdotool windowactivate --sync "$help" key Escape 2>/dev/null || true
+            sleep 0.5
+        done
         xdotool windowactivate --sync "$window" 2>/dev/null || true
         xdotool key --window "$window" Escape ctrl+0 2>/dev/null || true
         sleep 1
