@@ -65,8 +65,12 @@ public:
     /// window is active again; null if none of the form's controls.
     TControl *focusedControl() const;
 
-    /// Runs `action` whenever `keys` are pressed in the window, wherever the focus is.
+    /// Runs `action` whenever `keys` are pressed in the window, wherever the focus is, before
+    /// the control that has the keyboard sees them.
     void addShortcut(KeyCombination keys, std::function<void()> action);
+    /// Turns the shortcuts for `keys` off (the keys then go to the control that has the
+    /// keyboard, as if there were none) or on again. New shortcuts are on.
+    void setShortcutEnabled(KeyCombination keys, bool enabled);
 
     /// Says `text` to a screen reader once, as a notice of the window's; nothing shows.
     void announce(std::string_view text);

@@ -20,6 +20,8 @@ enum class Key {
     Digit0,
     C,
     F1,
+    F8,
+    F9,
     F11,
 };
 

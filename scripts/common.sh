@@ -4,10 +4,10 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What building and running the program needs; scripts/test adds what its tests need.
-packages=(cmake g++ make qt6-base-dev fonts-liberation2)
+packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation2)
 test_packages=(locales libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils
     x11-apps xclip desktop-file-utils appstream dbus dbus-bin at-spi2-core python3-pyatspi orca
-    clang-format)
+    clang-format pulseaudio pulseaudio-utils)
 # What scripts/cross_test needs to build and run the core on ARM64 and WebAssembly.
 cross_packages=(libgtest-dev g++-aarch64-linux-gnu qemu-user emscripten nodejs)
 # What scripts/build_web needs to build the browser edition.

@@ -25,6 +25,13 @@ TextTable helpText()
                 { "Pos1 / Ende", "erste / letzte Messung" },
                 { "Esc", "Cursor lösen" },
             } },
+        { "Graphen als Ton",
+            {
+                { "F8", "Graph als Ton (der angeklickte, sonst v(t))" },
+                { "Umschalt+F8", "ebenso, ab dem festgehaltenen Cursor" },
+                { "F9", "Ton zum Lauf ein / aus (folgt v(t))" },
+                { "F8 / Esc", "Ton anhalten" },
+            } },
         { "Schubkraftregler",
             {
                 { "\u2191 / Bild\u2191", "1 m/s\u00B2 mehr" },

@@ -3,6 +3,7 @@
 #include "clipboard.h"
 #include "form1.h"
 #include "graph_cursor.h"
+#include "graph_sound.h"
 #include "help_text.h"
 #include "motion_graphs.h"
 #include "plot_mapping.h"
@@ -86,7 +87,15 @@ TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
         if (m_cursor->isShown() && (m_form.Motion.n != m_samplesShown || !graphsReadable()))
             m_cursor->dismiss();
     });
+
+    m_sound = std::make_unique<GraphSound>(m_form, *m_cursor);
+    const auto silence = [this] { m_sound->runControlClicked(); };
+    chain(m_form.B_Start->OnClick, silence);
+    chain(m_form.B_Stop->OnClick, silence);
+    chain(m_form.Timer1->OnTimer, [this] { m_sound->ticked(); });
 }
+
+TeacherTools::~TeacherTools() = default;
 
 bool TeacherTools::graphsReadable() const
 {

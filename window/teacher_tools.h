@@ -2,6 +2,9 @@
 
 #include "appearance.h"
 
+#include <memory>
+
+class GraphSound;
 class TForm1;
 class TGraphCursor;
 class TTextWindow;
@@ -16,6 +19,7 @@ class TZoom;
 /// - F1 opens a small window that lists the keys; Escape closes it.
 /// - Ctrl+Plus, Ctrl+Minus and Ctrl+0 (and Ctrl with the mouse wheel) zoom the window for
 ///   the projector: 100, 125, 150, 200, 250, 300 %.
+/// - F8, Shift+F8 and F9 play the graphs as sound (`GraphSound`).
 /// - While the motion stands still (paused, or a run past its end) the graphs can be read:
 ///   a cursor with the values of the sample under the mouse, pinned by a click, moved by
 ///   the arrow keys. "Start", "weiter", "Clear", a tick that moves the car or a change of
@@ -26,11 +30,14 @@ class TZoom;
 class TeacherTools {
 public:
     explicit TeacherTools(TForm1 &form);
+    ~TeacherTools();
 
     /// The projector zoom.
     TZoom *zoom() const { return m_zoom; }
     /// The cursor on the graphs.
     TGraphCursor *graphCursor() const { return m_cursor; }
+    /// The graphs as sound.
+    GraphSound *graphSound() const { return m_sound.get(); }
     /// Whether the graphs can be read now: the run has samples, its graphs are on show and
     /// the motion does not advance (paused, or the next tick would lie past the end).
     bool graphsReadable() const;
@@ -55,6 +62,7 @@ private:
     TTextWindow *m_help = nullptr;
     TGraphCursor *m_cursor = nullptr;
     TZoom *m_zoom = nullptr;
+    std::unique_ptr<GraphSound> m_sound;
     // The number of samples when the cursor last showed: a tick that adds one hides it.
     int m_samplesShown = 0;
 };

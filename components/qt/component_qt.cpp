@@ -68,6 +68,12 @@ QKeySequence keySequence(KeyCombination keys)
     case Key::F1:
         key = Qt::Key_F1;
         break;
+    case Key::F8:
+        key = Qt::Key_F8;
+        break;
+    case Key::F9:
+        key = Qt::Key_F9;
+        break;
     case Key::F11:
         key = Qt::Key_F11;
         break;
@@ -116,6 +122,10 @@ Key keyOf(int qtKey)
         return Key::C;
     case Qt::Key_F1:
         return Key::F1;
+    case Qt::Key_F8:
+        return Key::F8;
+    case Qt::Key_F9:
+        return Key::F9;
     case Qt::Key_F11:
         return Key::F11;
     default:

@@ -728,6 +728,15 @@ void TForm::addShortcut(KeyCombination keys, std::function<void()> action)
     QObject::connect(shortcut, &QShortcut::activated, window, std::move(action));
 }
 
+void TForm::setShortcutEnabled(KeyCombination keys, bool enabled)
+{
+    const QKeySequence sequence = qt::keySequence(keys);
+    for (QShortcut *shortcut : qt::native(*this)->findChildren<QShortcut *>()) {
+        if (shortcut->key() == sequence)
+            shortcut->setEnabled(enabled);
+    }
+}
+
 void TForm::announce(std::string_view text)
 {
     qt::announce(qt::native(*this), qt::text(text));
