@@ -5,6 +5,7 @@
 #include "sound.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -17,7 +18,8 @@ constexpr int liveLeadSamples = sound::sampleRate / 20;
 
 } // namespace
 
-GraphSound::GraphSound(TForm1 &form, TGraphCursor &cursor) : m_form(form), m_cursor(cursor)
+GraphSound::GraphSound(TForm1 &form, TGraphCursor &cursor, std::function<bool()> readable)
+    : m_form(form), m_cursor(cursor), m_readable(std::move(readable))
 {
     static_assert(TSound::sampleRate == sound::sampleRate);
     m_sound = new TSound(m_form);
@@ -39,12 +41,8 @@ void GraphSound::playGraph(bool fromCursor)
         silence();
         return;
     }
-    using RunState = TForm1::RunState;
     const MotionState &motion = m_form.Motion;
-    const RunState state = m_form.runState();
-    const bool readable = motion.n > 0 && state != RunState::Cleared
-        && (state == RunState::Paused || m_form.runEnded());
-    if (!readable) {
+    if (!m_readable()) {
         m_form.announce("Graphen als Ton erst nach Stop oder nach 50 s");
         return;
     }
@@ -52,17 +50,18 @@ void GraphSound::playGraph(bool fromCursor)
         m_form.announce("Kein Ton möglich: kein Audiogerät");
         return;
     }
-    const TControl *focused = m_form.focusedControl();
+    // The graph that has the keyboard, which the cursor is pinned in if pinned at all.
+    const TPaintBox *graphs[] = { m_form.Bild1, m_form.Bild2, m_form.Bild3 };
     int graph = 1;
-    if (focused == m_form.Bild1)
-        graph = 0;
-    else if (focused == m_form.Bild3)
-        graph = 2;
+    bool graphFocused = false;
+    for (int i = 0; i < 3; ++i) {
+        if (graphs[i]->focused()) {
+            graph = i;
+            graphFocused = true;
+        }
+    }
     const SampleHistory *histories[] = { &motion.sHist, &motion.vHist, &motion.aHist };
     const double scales[] = { motion.sMax, motion.vMax, motion.aMax };
-    // The cursor is pinned in the graph that has the keyboard.
-    const bool graphFocused
-        = focused == m_form.Bild1 || focused == m_form.Bild2 || focused == m_form.Bild3;
     const bool pinned = graphFocused && m_cursor.isPinned();
     const int cursor = pinned ? m_cursor.sample() : 0;
     const int first = fromCursor && cursor > 0 ? cursor : 1;

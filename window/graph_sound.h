@@ -2,6 +2,8 @@
 
 #include "audio_graph.h"
 
+#include <functional>
+
 class TForm1;
 class TGraphCursor;
 class TSound;
@@ -22,7 +24,9 @@ class TSound;
 /// sound plays; without an audio output it hears once that no sound can be played.
 class GraphSound {
 public:
-    GraphSound(TForm1 &form, TGraphCursor &cursor);
+    /// Over the graphs of `form`, whose `cursor` marks a tick; `readable` says whether the
+    /// graphs can be read now.
+    GraphSound(TForm1 &form, TGraphCursor &cursor, std::function<bool()> readable);
 
     /// F8 and Shift+F8.
     void playGraph(bool fromCursor);
@@ -46,6 +50,7 @@ private:
 
     TForm1 &m_form;
     TGraphCursor &m_cursor;
+    std::function<bool()> m_readable;
     TSound *m_sound = nullptr;
     bool m_live = false;
     sound::LiveTone m_tone;

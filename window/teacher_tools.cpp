@@ -88,7 +88,7 @@ TeacherTools::TeacherTools(TForm1 &form) : m_form(form)
             m_cursor->dismiss();
     });
 
-    m_sound = std::make_unique<GraphSound>(m_form, *m_cursor);
+    m_sound = std::make_unique<GraphSound>(m_form, *m_cursor, [this] { return graphsReadable(); });
     const auto silence = [this] { m_sound->runControlClicked(); };
     chain(m_form.B_Start->OnClick, silence);
     chain(m_form.B_Stop->OnClick, silence);

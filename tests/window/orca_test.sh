@@ -10,6 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 source "$here/at_spi_session.sh"
 source "$here/orca_session.sh"
+source "$here/pulse_session.sh"
 
 LC_ALL=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/stderr" &
 app=$!
@@ -75,6 +76,11 @@ else
         says "$(values "$sample")" "$key"
         once "$(values "$sample")"
     done
+    # F8 plays the pinned graph as sound: heard once as "v(t) als Ton", then nothing while the
+    # sound goes on (4 s).
+    says "v(t) als Ton" F8
+    once "v(t) als Ton"
+    silent_for 3 "while v(t) played"
     xdotool key Escape
     quiet
 fi
