@@ -68,8 +68,8 @@ public:
     /// Appends `count` samples in which the place glides evenly from `from` to `to` and the
     /// level (a sine's peak) from `levelFrom` to `levelTo`. The first sample on the other side
     /// of the zero line from the one before starts a click.
-    void glide(double from, double to, int levelFrom, int levelTo, int count,
-        std::vector<int16_t> &out);
+    void glide(
+        double from, double to, int levelFrom, int levelTo, int count, std::vector<int16_t> &out);
 
 private:
     int64_t m_ceiling;

@@ -90,11 +90,12 @@ public:
             m_sink->setBufferSize(TSound::sampleRate / 5 * 2);
             m_queue = new SampleQueue(this);
             m_queue->append(samples);
-            QObject::connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-                // Idle: the queue is empty and the device has played all it had.
-                if (state == QAudio::IdleState && m_queue && m_queue->bytesAvailable() == 0)
-                    m_face.drained();
-            });
+            QObject::connect(
+                m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+                    // Idle: the queue is empty and the device has played all it had.
+                    if (state == QAudio::IdleState && m_queue && m_queue->bytesAvailable() == 0)
+                        m_face.drained();
+                });
             m_sink->start(m_queue);
             return;
         }

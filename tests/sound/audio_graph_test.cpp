@@ -248,7 +248,8 @@ TEST(LiveTone, FollowsVelocityInPitchAndAccelerationInLoudness)
         EXPECT_LE(peakIn(chunk, 0, chunk.size()), sound::liveLevelMax + 1);
         all.insert(all.end(), chunk.begin(), chunk.end());
     }
-    const auto chunkAt = [](int i) { return static_cast<std::size_t>(i * sound::liveChunkSamples); };
+    const auto chunkAt
+        = [](int i) { return static_cast<std::size_t>(i * sound::liveChunkSamples); };
     EXPECT_NEAR(frequencyIn(all, chunkAt(2), chunkAt(3)), expectedPitch(5, 10), 2);
     EXPECT_NEAR(peakIn(all, chunkAt(2), chunkAt(3)), sound::liveLevelMax, 3);
     EXPECT_NEAR(peakIn(all, chunkAt(4), chunkAt(5)), sound::liveLevelMin, 3);

@@ -19,8 +19,9 @@ protected:
     /// The last notice the window gave a screen reader, or "" if none.
     QString notice() const
     {
-        const auto *announcement = widget(form.get())->findChild<QWidget *>(
-            QStringLiteral("Announcement"), Qt::FindDirectChildrenOnly);
+        const auto *announcement = widget(form.get())
+                                       ->findChild<QWidget *>(QStringLiteral("Announcement"),
+                                           Qt::FindDirectChildrenOnly);
         return announcement ? announcement->accessibleName() : QString();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -44,7 +45,8 @@ TEST_F(GraphSoundWithoutAudio, EachKeySaysWhyNothingPlaysAndChangesNothingElse)
         const char *notice;
     };
     const Case cases[] = {
-        { "F8 before a run", Qt::Key_F8, {}, false, "Graphen als Ton erst nach Stop oder nach 50 s" },
+        { "F8 before a run", Qt::Key_F8, {}, false,
+            "Graphen als Ton erst nach Stop oder nach 50 s" },
         { "Shift+F8 during a run", Qt::Key_F8, Qt::ShiftModifier, false,
             "Graphen als Ton erst nach Stop oder nach 50 s" },
         { "F8 after Stop", Qt::Key_F8, {}, true, "Kein Ton möglich: kein Audiogerät" },
@@ -71,8 +73,8 @@ TEST_F(GraphSoundWithoutAudio, EachKeySaysWhyNothingPlaysAndChangesNothingElse)
         EXPECT_FALSE(tools->graphSound()->sound()->playing());
         EXPECT_FALSE(tools->graphSound()->liveToneOn());
         EXPECT_EQ(picture(), before);
-        EXPECT_EQ(form->B_Start->caption() + form->B_Stop->caption()
-                + form->L_Geschwindigkeit->caption(),
+        EXPECT_EQ(
+            form->B_Start->caption() + form->B_Stop->caption() + form->L_Geschwindigkeit->caption(),
             captions);
         EXPECT_EQ(QApplication::focusWidget(), focus);
     }

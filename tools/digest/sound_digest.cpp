@@ -72,8 +72,10 @@ int main()
                 for (int k = from; k <= motion.n; ++k)
                     played.values.push_back((*histories[graph])[k]);
                 played.mark = from == 1 ? 211 : 0;
-                print(graph == 0 ? "s" : graph == 1 ? "v" : "a", position, from,
-                    sound::renderAudioGraph(played));
+                print(graph == 0     ? "s"
+                        : graph == 1 ? "v"
+                                     : "a",
+                    position, from, sound::renderAudioGraph(played));
             }
         }
     }
