@@ -35,9 +35,9 @@ public:
         switch (event) {
         case Event::KeyDown: {
             const KeyCombination keys = keyCombination(a, b);
-            for (const auto &[combination, action] : shortcuts) {
-                if (combination == keys) {
-                    action();
+            for (const Shortcut &shortcut : shortcuts) {
+                if (shortcut.enabled && shortcut.keys == keys) {
+                    shortcut.action();
                     return !browserOwns(keys);
                 }
             }
@@ -59,7 +59,12 @@ public:
     bool closed = false;
     /// Where the window's notices to a screen reader go (TForm::announce); made on the first.
     std::unique_ptr<NativeComponent> notice;
-    std::vector<std::pair<KeyCombination, std::function<void()>>> shortcuts;
+    struct Shortcut {
+        KeyCombination keys;
+        std::function<void()> action;
+        bool enabled = true;
+    };
+    std::vector<Shortcut> shortcuts;
 };
 
 } // namespace web
@@ -183,7 +188,15 @@ TControl *TForm::focusedControl() const
 
 void TForm::addShortcut(KeyCombination keys, std::function<void()> action)
 {
-    web::native<web::Form>(*this)->shortcuts.emplace_back(keys, std::move(action));
+    web::native<web::Form>(*this)->shortcuts.push_back({ keys, std::move(action) });
+}
+
+void TForm::setShortcutEnabled(KeyCombination keys, bool enabled)
+{
+    for (web::Form::Shortcut &shortcut : web::native<web::Form>(*this)->shortcuts) {
+        if (shortcut.keys == keys)
+            shortcut.enabled = enabled;
+    }
 }
 
 void TForm::announce(std::string_view text)

@@ -231,6 +231,28 @@ mergeInto(LibraryManager.library, {
       slider.addEventListener('pointercancel', end);
       slider.addEventListener('lostpointercapture', end);
     },
+    // The page's sound (web_sound_*): one audio context, made when the program first wants
+    // a sound (a key pressed, which lets a page start its audio), false where the browser
+    // has none; for each sound of the program (by its address) the buffers it has scheduled
+    // and when the last of them ends, in the context's seconds.
+    audio: null,
+    soundQueues: {},
+    audioContext: function () {
+      if (web.audio === null) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        try {
+          web.audio = Context ? new Context() : false;
+        } catch (e) {
+          web.audio = false;
+        }
+      }
+      if (web.audio && web.audio.state === 'suspended') web.audio.resume().catch(function () {});
+      return web.audio;
+    },
+    soundQueue: function (sound) {
+      if (!web.soundQueues[sound]) web.soundQueues[sound] = { sources: [], end: 0 };
+      return web.soundQueues[sound];
+    },
     // The program's WebAssembly lies in the page as base64 text. Decoded here and handed to
     // the browser's compiler at once, it compiles while the page goes on; the usual way, a
     // fetch of the text as a data URL and the reading of its answer, waits for two more turns
@@ -433,8 +455,25 @@ mergeInto(LibraryManager.library, {
         });
         break;
       case {{{ webCodes.Listen.Page }}}: // shortcuts, and whether the page can be seen
-        web.listen(document, handle, 'keydown', {{{ webCodes.Event.KeyDown }}}, function (e) {
-          return [web.keyOf(e), web.modifiers(e), 0];
+        // The window's shortcuts have a key before the element that has the keyboard, as on
+        // the desktop. A window in front of the form (the list of keys) has it first, and
+        // what it leaves to the form reaches the shortcuts after it.
+        var inWindow = function (event) {
+          var target = event.target;
+          return !!(target && target.closest && target.closest('.text-window'));
+        };
+        var shortcut = function (event) {
+          if (web.send(handle, {{{ webCodes.Event.KeyDown }}}, web.keyOf(event),
+              web.modifiers(event), 0)) {
+            event.preventDefault();
+            event.stopPropagation();
+          }
+        };
+        document.addEventListener('keydown', function (event) {
+          if (!inWindow(event)) shortcut(event);
+        }, true);
+        document.addEventListener('keydown', function (event) {
+          if (inWindow(event)) shortcut(event);
         });
         document.addEventListener('visibilitychange', function () {
           web.send(handle, {{{ webCodes.Event.Visibility }}}, document.hidden ? 0 : 1, 0, 0);
@@ -747,5 +786,55 @@ mergeInto(LibraryManager.library, {
       });
     });
     box.appendChild(grid);
+  },
+
+  web_sound_available__deps: ['$web'],
+  web_sound_available: function () {
+    return web.audioContext() ? 1 : 0;
+  },
+
+  // `count` samples of 16 bits at `rate` per second, from `samples` in the program's memory,
+  // played once what `sound` was given before has been: each buffer starts where the one
+  // before ends. When the last has been heard, the program hears of it (_web_sound_drained).
+  web_sound_append__deps: ['$web'],
+  web_sound_append: function (sound, samples, count, rate) {
+    var context = web.audioContext();
+    if (!context || count <= 0) return;
+    var buffer = context.createBuffer(1, count, rate);
+    var data = buffer.getChannelData(0);
+    var first = samples >> 1;
+    for (var i = 0; i < count; ++i) data[i] = HEAP16[first + i] / 32768;
+    var source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    var queue = web.soundQueue(sound);
+    var at = Math.max(context.currentTime, queue.end);
+    source.onended = function () {
+      var index = queue.sources.indexOf(source);
+      if (index < 0) return;
+      queue.sources.splice(index, 1);
+      source.disconnect();
+      if (queue.sources.length === 0) {
+        queue.end = 0;
+        Module['_web_sound_drained'](sound);
+      }
+    };
+    source.start(at);
+    queue.sources.push(source);
+    queue.end = at + count / rate;
+  },
+
+  // Silences all `sound` was given, at once; no word of its end follows.
+  web_sound_stop__deps: ['$web'],
+  web_sound_stop: function (sound) {
+    var queue = web.soundQueues[sound];
+    if (!queue) return;
+    queue.sources.forEach(function (source) {
+      source.onended = null;
+      try { source.stop(); } catch (e) { }
+      source.disconnect();
+    });
+    queue.sources = [];
+    queue.end = 0;
   },
 });

@@ -187,6 +187,9 @@ void web_close();
 void web_copy_text(const char *text);
 void web_copy_picture(const void *rgba, int width, int height);
 void web_text_window_fill(int handle, const char *json);
+int web_sound_available();
+void web_sound_append(void *sound, const int16_t *samples, int count, int sampleRate);
+void web_sound_stop(void *sound);
 }
 
 namespace web {
