@@ -79,7 +79,7 @@ else
     # F8 plays the pinned graph as sound: heard once as "v(t) als Ton", then nothing while the
     # sound goes on (4 s).
     says "v(t) als Ton" F8
-    once "v(t) als Ton"
+    [ "$(since | wc -l)" -eq 1 ] || fail "F8: more than its notice heard: $(since | tr '\n' '|')"
     silent_for 3 "while v(t) played"
     xdotool key Escape
     quiet

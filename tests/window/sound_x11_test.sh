@@ -43,7 +43,7 @@ window=$(find_window "$title")
 [ -n "$window" ] || fail "no window titled '$title'"
 wait_for outer_size 808x580 || fail "the window did not open at 808x580"
 xdotool windowmove "$window" 40 40
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
 sleep 0.3
 
 # A run at 3 m/s² (slider by the keys, Start by Space) for about 6 s, then "Stop".

@@ -43,7 +43,7 @@ cursor_at() {
 }
 
 wait_for outer_size 808x580 || fail "the window did not open at 808x580"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
 
 # F1 and Escape.
 xdotool key F1

@@ -844,7 +844,8 @@ namespace {
 /// At 100 % on a screen it fits, the list of keys is pixel for pixel what it was before it
 /// could scroll. (Size and hash taken from the window without the scroll area, with the
 /// same list of keys, version lines included; taken again when the licence line was added
-/// as the last row: the same width, one row taller.)
+/// as the last row: the same width, one row taller; and again when the graphs' sound keys
+/// were added, a section of four rows: the same width, five rows taller.)
 TEST_F(Zoom, TheListOfKeysAtOneHundredPercentIsAsItWas)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -857,8 +858,8 @@ TEST_F(Zoom, TheListOfKeysAtOneHundredPercentIsAsItWas)
     for (int y = 0; y < image.height(); ++y)
         hash.addData(QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
             4 * static_cast<qsizetype>(image.width())));
-    EXPECT_EQ(help->size(), QSize(562, 502));
-    EXPECT_EQ(hash.result().toHex().left(16).toStdString(), "6b3a89e2b9ff269b");
+    EXPECT_EQ(help->size(), QSize(562, 602));
+    EXPECT_EQ(hash.result().toHex().left(16).toStdString(), "74febc376f1d6d45");
 }
 
 } // namespace
