@@ -136,7 +136,7 @@ double pitchOf(double place)
 
 int samplesPerValue(int count)
 {
-    constexpr int whole = sampleRate / 1000 * graphMilliseconds;
+    constexpr int whole = sampleRate * graphMilliseconds / 1000;
     return std::max(1, whole / std::max(1, count));
 }
 

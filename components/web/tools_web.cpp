@@ -178,8 +178,9 @@ public:
         case Event::KeyDown:
             return face->keyPressed(graph, static_cast<Key>(a));
         case Event::Blur:
-            // A text window in front (the help) leaves the pin as it is.
-            if (!dynamic_cast<TextWindow *>(componentOf(a)))
+            // A text window in front (the help) leaves the pin as it is, and so does the
+            // keyboard going to another of the paint boxes (a click there pins it anew).
+            if (!dynamic_cast<TextWindow *>(componentOf(a)) && !isGraph(a))
                 face->keyboardLeft();
             return false;
         default:
@@ -247,14 +248,15 @@ private:
         return text;
     }
 
-    bool graphFocused() const
+    bool isGraph(int element) const
     {
-        const int focused = web_focused();
         for (const TPaintBox *graph : m_graphs)
-            if (graph->native()->element() == focused)
+            if (element != 0 && graph->native()->element() == element)
                 return true;
         return false;
     }
+
+    bool graphFocused() const { return isGraph(web_focused()); }
 
     std::vector<TPaintBox *> m_graphs;
     std::vector<NativeComponent *> m_lines;

@@ -180,6 +180,29 @@ TEST_F(GraphCursor, AClickPinsItAndTheKeysMoveItUntilEscape)
     EXPECT_TRUE(boxesAsDrawn());
 }
 
+TEST_F(GraphCursor, AClickInTheOtherPaintBoxPinsItThereAndEscapeStillGivesTheKeysBack)
+{
+    click(upper, Point { 20, 20 });
+    settle();
+    ASSERT_TRUE(cursor.isPinned());
+    // The keyboard goes from one paint box to the other: it has not left the paint boxes.
+    click(lower, Point { 50, 20 });
+    settle();
+    EXPECT_TRUE(cursor.isPinned());
+    EXPECT_TRUE(cursor.isShown());
+    EXPECT_EQ(cursor.sample(), 50);
+    EXPECT_TRUE(lower.focused());
+    EXPECT_TRUE(lineShownAt(50));
+    pressKey(lower, KeyCombination { Key::Right });
+    settle();
+    EXPECT_EQ(cursor.sample(), 51);
+    pressKey(lower, KeyCombination { Key::Escape });
+    settle();
+    EXPECT_FALSE(cursor.isShown());
+    EXPECT_EQ(form.focusedControl(), &button) << "the keyboard goes back to the button";
+    EXPECT_TRUE(boxesAsDrawn());
+}
+
 TEST_F(GraphCursor, DismissHidesItPinnedOrNot)
 {
     moveMouse(lower, Point { 30, 20 });
