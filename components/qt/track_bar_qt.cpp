@@ -15,14 +15,6 @@
 
 namespace qt {
 
-namespace {
-
-// Auto-repeat of a held channel click: the first repeat after a pause, then steady steps.
-constexpr int channelRepeatDelayMs = 500;
-constexpr int channelRepeatIntervalMs = 50;
-
-} // namespace
-
 TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Vertical, parent)
 {
     setRange(trackBarRules::minimum, trackBarRules::maximum);
@@ -119,74 +111,94 @@ void TTrackBar::keyReleaseEvent(QKeyEvent *event)
         m_reportPending = true;
 }
 
-TTrackBar::SliderAction TTrackBar::pageActionToward(const QPoint &point) const
+int TTrackBar::thumbStart() const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this).top();
+}
+
+int TTrackBar::thumbEnd() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this)
+        .bottom();
+}
+
+int TTrackBar::positionForThumbAt(int start) const
+{
+    // As the base class maps a dragged thumb: its start within the groove's free length.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove
+        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const QRect thumb
         = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    const bool vertical = orientation() == Qt::Vertical;
-    const int along = vertical ? point.y() : point.x();
-    const int thumbStart = vertical ? thumb.top() : thumb.left();
-    const int thumbEnd = vertical ? thumb.bottom() : thumb.right();
-    // upsideDown: the maximum lies at the top (or left) end.
-    if (along < thumbStart)
-        return option.upsideDown ? SliderPageStepAdd : SliderPageStepSub;
-    if (along > thumbEnd)
-        return option.upsideDown ? SliderPageStepSub : SliderPageStepAdd;
-    return SliderNoAction;
+    const int first = groove.y();
+    const int last = groove.bottom() - thumb.height() + 1;
+    return QStyle::sliderValueFromPosition(
+        minimum(), maximum(), start - first, last - first, option.upsideDown);
+}
+
+void TTrackBar::armRepeat(int milliseconds)
+{
+    m_repeat.start(milliseconds, this);
+}
+
+void TTrackBar::cancelRepeat()
+{
+    m_repeat.stop();
+}
+
+void TTrackBar::showPressed(bool pressed)
+{
+    if (pressed) {
+        if (m_pressEvent) {
+            m_lastThumbPoint = m_pressEvent->position().toPoint();
+            QSlider::mousePressEvent(m_pressEvent);
+        }
+        return;
+    }
+    // The base class lets go of the thumb on the release of the last button.
+    QMouseEvent release(QEvent::MouseButtonRelease, m_lastThumbPoint, mapToGlobal(m_lastThumbPoint),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QSlider::mouseReleaseEvent(&release);
 }
 
 void TTrackBar::mousePressEvent(QMouseEvent *event)
 {
     // Only the left button scrolls, and only when no other button is down.
-    if (m_press != Press::None || event->button() != Qt::LeftButton
-        || event->buttons() != Qt::LeftButton || minimum() == maximum()) {
-        event->ignore();
-        return;
-    }
-
+    const bool primary = event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton
+        && minimum() != maximum();
     QStyleOptionSlider option;
     initStyleOption(&option);
-    const QRect thumb
-        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const QPoint point = event->position().toPoint();
-    if (thumb.contains(point)) {
-        m_press = Press::Thumb;
-        m_lastThumbPoint = point;
-        QSlider::mousePressEvent(event);
-        event->accept();
-        return;
-    }
-
-    // A press anywhere else pages toward the click, never jumps there, whatever the style's
-    // preference for absolute positioning is.
-    event->accept();
-    m_press = Press::Channel;
-    m_channelPoint = point;
-    m_channelAction = pageActionToward(point);
-    if (m_channelAction != SliderNoAction)
-        triggerAction(m_channelAction);
-    m_channelRepeating = false;
-    m_channelRepeat.start(channelRepeatDelayMs, this);
+    const bool onThumb
+        = style()
+              ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this)
+              .contains(point);
+    m_pressEvent = event;
+    const bool taken = m_pointer.pressed(0, primary, point.y(), onThumb);
+    m_pressEvent = nullptr;
+    event->setAccepted(taken);
 }
 
 void TTrackBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_press == Press::Channel) {
-        // The held click follows the mouse: paging stops once the thumb is under the pointer.
-        m_channelPoint = event->position().toPoint();
-        event->accept();
+    if (!m_pointer.pressing()) {
+        QSlider::mouseMoveEvent(event);
         return;
     }
-    if (m_press == Press::Thumb)
-        m_lastThumbPoint = event->position().toPoint();
-    QSlider::mouseMoveEvent(event);
+    m_lastThumbPoint = event->position().toPoint();
+    m_pointer.moved(0, m_lastThumbPoint.y());
+    event->accept();
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_press == Press::None || event->button() != Qt::LeftButton) {
+    if (!m_pointer.pressing() || event->button() != Qt::LeftButton) {
         QSlider::mouseReleaseEvent(event);
         return;
     }
@@ -196,42 +208,28 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
 
 void TTrackBar::endPress()
 {
-    if (m_press == Press::None)
-        return;
-    if (m_press == Press::Thumb) {
-        // The base class lets go of the thumb on the release of the last button.
-        QMouseEvent release(QEvent::MouseButtonRelease, m_lastThumbPoint,
-            mapToGlobal(m_lastThumbPoint), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QSlider::mouseReleaseEvent(&release);
-    }
-    m_channelRepeat.stop();
-    m_channelAction = SliderNoAction;
-    m_press = Press::None;
-    m_reportPending = true;
+    m_pointer.released(0);
 }
 
 void TTrackBar::wheelEvent(QWheelEvent *event)
 {
-    // A wheel step that adds up to less than a position triggers nothing and so reports
-    // nothing. The slider keeps the wheel even at an end of the range, so that it never
-    // scrolls the window behind it.
-    QSlider::wheelEvent(event);
+    const QPoint turn = event->angleDelta();
+    int delta = turn.y() != 0 ? turn.y() : turn.x();
+    if (event->inverted())
+        delta = -delta;
+    m_pointer.wheel(delta, (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) != 0);
+    // The slider keeps the wheel even at an end of the range, so that it never scrolls the
+    // window behind it.
     event->accept();
 }
 
 void TTrackBar::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_channelRepeat.timerId()) {
+    if (event->timerId() != m_repeat.timerId()) {
         QSlider::timerEvent(event);
         return;
     }
-    if (!m_channelRepeating) {
-        m_channelRepeating = true;
-        m_channelRepeat.start(channelRepeatIntervalMs, this);
-    }
-    // Page on only while the pointer still lies beyond the thumb in the first direction.
-    if (m_channelAction != SliderNoAction && pageActionToward(m_channelPoint) == m_channelAction)
-        triggerAction(m_channelAction);
+    m_pointer.repeatDue();
 }
 
 } // namespace qt

@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "track_bar.h"
+#include "track_bar_pointer.h"
 
 class QEvent;
 class QKeyEvent;
@@ -17,9 +18,10 @@ namespace qt {
 /// The slider's port on Qt: a vertical track bar with the minimum at the top end, the range and
 /// the keys by `trackBarRules`, a tick mark on both sides at every position.
 ///
-/// A left click in the
-/// channel beside the thumb pages toward the click and keeps paging while the button is held,
-/// until the thumb reaches the mouse pointer. Dragging the thumb moves it position by position.
+/// The mouse and the wheel go to the face's pointer machine (`TrackBarPointer`): a left click
+/// in the channel beside the thumb pages toward the click and keeps paging while the button is
+/// held, until the thumb reaches the mouse pointer; dragging the thumb moves it position by
+/// position; the wheel adds up its turns.
 ///
 /// `changed()` is the change report. It comes for every scroll notification the user produces:
 /// every press (and auto-repeated press) of a navigation key, also at an end of the range where
@@ -30,7 +32,7 @@ namespace qt {
 /// the report. Setting the position from the program reports nothing.
 ///
 /// Lives on the user-interface thread, like every widget.
-class TTrackBar : public QSlider, public TrackBarPort {
+class TTrackBar : public QSlider, public TrackBarPort, private TrackBarPointerPort {
     Q_OBJECT
 
 public:
@@ -74,15 +76,19 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    enum class Press { None, Thumb, Channel };
+    // The pointer machine's platform: the thumb as the style draws it, the repeat shot, the
+    // pressed look of a dragged thumb (the base class's own, from the press and the release).
+    void report() override { m_reportPending = true; }
+    int thumbStart() const override;
+    int thumbEnd() const override;
+    int positionForThumbAt(int thumbStart) const override;
+    void armRepeat(int milliseconds) override;
+    void cancelRepeat() override;
+    void showPressed(bool pressed) override;
 
     // Tells assistive technology of the new name after the user moved the thumb.
     void announceValue();
-
-    // The page action that brings the thumb closer to point, or SliderNoAction when the point
-    // lies level with the thumb.
-    SliderAction pageActionToward(const QPoint &point) const;
-    // Ends a press of the left button on the slider: stops dragging or paging and reports.
+    // Ends a press of the left button on the slider: the machine lets go and reports.
     void endPress();
 
     // Set while an event is handled, whenever that event makes the slider act or ends a scroll;
@@ -90,13 +96,12 @@ private:
     bool m_reportPending = false;
     const ::TTrackBar *m_face = nullptr;
     int m_announcedPosition = 0;
-    Press m_press = Press::None;
+    TrackBarPointer m_pointer { *this };
+    // The press being handled (for the base class's pressed look), and the dragged thumb's
+    // last point (for its release).
+    QMouseEvent *m_pressEvent = nullptr;
     QPoint m_lastThumbPoint;
-    // The channel click: the direction it pages in, where the mouse is now, and the repeat.
-    SliderAction m_channelAction = SliderNoAction;
-    QPoint m_channelPoint;
-    QBasicTimer m_channelRepeat;
-    bool m_channelRepeating = false;
+    QBasicTimer m_repeat;
 };
 
 } // namespace qt

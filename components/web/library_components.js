@@ -195,41 +195,62 @@ mergeInto(LibraryManager.library, {
       var scale = box.height > 0 ? element.offsetHeight / box.height : 1;
       return (event.clientY - box.top) * scale;
     },
-    // The slider's pointer: mouse, pen or finger. A press on the thumb takes it where it is
-    // held, a press on the track brings the thumb there first; every position it passes is
-    // passed on (Input), and the release, if it moved, as Change.
+    // The slider's pointers (mouse, pen, fingers), passed on as they come: where each goes
+    // down, moves and comes up along the track, in logical pixels from its top; the program's
+    // pointer machine decides what they do. A pointer the program takes is held by the slider
+    // until it comes up, and the focus comes to the slider.
     listenSliderPointer: function (slider, handle) {
-      var drag = null;
-      var follow = function (event) {
-        var value = web.sliderValueAt(slider, web.logicalY(slider, event) - drag.offset);
-        if (slider.range.value === value) return;
-        drag.moved = true;
-        web.send(handle, {{{ webCodes.Event.Input }}}, value, 0, 0);
+      var along = function (event) {
+        return Math.round(web.logicalY(slider, event));
       };
-      var end = function () {
-        if (!drag) return;
-        var moved = drag.moved;
-        drag = null;
-        if (moved) web.send(handle, {{{ webCodes.Event.Change }}}, slider.range.value, 0, 0);
-      };
+      var taken = {};
       slider.addEventListener('pointerdown', function (event) {
-        if (event.button !== 0 || !slider.range || drag) return;
-        // No text selection, no mouse events after it; the focus comes to the slider.
+        if (!slider.range) return;
+        var kind = (event.button === 0 && (event.buttons & ~1) === 0
+          ? {{{ webCodes.PointerKind.PrimaryButton }}} : 0)
+          | (event.pointerType === 'touch' ? {{{ webCodes.PointerKind.Finger }}} : 0);
+        if (!web.send(handle, {{{ webCodes.Event.PointerDown }}}, along(event), kind,
+            event.pointerId)) return;
+        taken[event.pointerId] = true;
+        // No text selection, no mouse events after it.
         event.preventDefault();
         slider.focus({ preventScroll: true });
-        var y = web.logicalY(slider, event);
-        var centre = web.sliderThumbCentre(slider);
-        var onThumb = Math.abs(y - centre) <= web.sliderThumb / 2;
-        drag = { pointer: event.pointerId, offset: onThumb ? y - centre : 0, moved: false };
         try { slider.setPointerCapture(event.pointerId); } catch (e) { }
-        follow(event);
       });
+      // A second finger anywhere on the page while one holds the slider: a pinch, not the
+      // slider's.
+      document.addEventListener('pointerdown', function (event) {
+        if (event.target === slider || slider.contains(event.target) || taken[event.pointerId])
+          return;
+        for (var id in taken) {
+          web.send(handle, {{{ webCodes.Event.PointerDown }}}, along(event), 0, event.pointerId);
+          return;
+        }
+      }, true);
       slider.addEventListener('pointermove', function (event) {
-        if (drag && event.pointerId === drag.pointer) follow(event);
+        if (taken[event.pointerId])
+          web.send(handle, {{{ webCodes.Event.PointerMove }}}, along(event), 0, event.pointerId);
       });
-      slider.addEventListener('pointerup', end);
-      slider.addEventListener('pointercancel', end);
-      slider.addEventListener('lostpointercapture', end);
+      // Up, or taken over by the browser for a gesture of its own (a pinch).
+      var end = function (type) {
+        return function (event) {
+          if (!taken[event.pointerId]) return;
+          delete taken[event.pointerId];
+          web.send(handle, type, 0, 0, event.pointerId);
+        };
+      };
+      slider.addEventListener('pointerup', end({{{ webCodes.Event.PointerUp }}}));
+      slider.addEventListener('pointercancel', end({{{ webCodes.Event.PointerCancel }}}));
+      slider.addEventListener('lostpointercapture', end({{{ webCodes.Event.PointerUp }}}));
+    },
+    // A wheel's turn in 120ths of a notch, positive away from the user: as the browser counts
+    // notches where it does (wheelDeltaY), else from its distance (a line a third of a notch,
+    // 100 pixels a notch, a page a notch).
+    wheelTurn: function (event) {
+      if (typeof event.wheelDeltaY === 'number' && event.wheelDeltaY !== 0)
+        return event.wheelDeltaY;
+      var unit = event.deltaMode === 1 ? 40 : event.deltaMode === 2 ? 120 : 1.2;
+      return Math.round(-event.deltaY * unit);
     },
     // The page's sound (web_sound_*): one audio context, made when the program first wants
     // a sound (a key pressed, which lets a page start its audio), false where the browser
@@ -451,7 +472,7 @@ mergeInto(LibraryManager.library, {
         });
         web.listenSliderPointer(element, handle);
         web.listen(element, handle, 'wheel', {{{ webCodes.Event.Wheel }}}, function (e) {
-          return [e.deltaY < 0 ? -1 : e.deltaY > 0 ? 1 : 0, 0, 0];
+          return [web.wheelTurn(e), e.shiftKey || e.ctrlKey ? 1 : 0, 0];
         });
         break;
       case {{{ webCodes.Listen.Page }}}: // shortcuts, and whether the page can be seen
@@ -786,6 +807,17 @@ mergeInto(LibraryManager.library, {
       });
     });
     box.appendChild(grid);
+  },
+
+  // The slider's geometry for the program's pointer machine: how far its thumb travels from
+  // the top end to the bottom end, and the thumb's length, in logical pixels.
+  web_slider_travel__deps: ['$web'],
+  web_slider_travel: function (handle) {
+    return web.elements[handle].offsetHeight - web.sliderThumb;
+  },
+  web_slider_thumb__deps: ['$web'],
+  web_slider_thumb: function () {
+    return web.sliderThumb;
   },
 
   web_sound_available__deps: ['$web'],

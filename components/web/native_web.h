@@ -35,13 +35,16 @@ enum class Event {
     PointerLeave = 11,
     Blur = 12,
     CloseBox = 13,
+    PointerUp = 14,
+    PointerCancel = 15,
 };
 
 /// Which of the browser's events an element passes on (web_listen).
 enum class Listen {
     /// A button: Click.
     Button = 1,
-    /// The thrust slider: KeyDown, KeyUp, Input, Change, Wheel.
+    /// The thrust slider: KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel,
+    /// Wheel.
     TrackBar,
     /// The page: KeyDown, Visibility, LanguageChange.
     Page,
@@ -50,6 +53,9 @@ enum class Listen {
     /// A text window: KeyDown, CloseBox.
     TextWindow,
 };
+
+/// What a pointer going down is, as the page passes it on.
+enum PointerKind { PrimaryButton = 1, Finger = 2 };
 
 /// A key event's modifiers, as the page passes them on.
 enum Modifier { Control = 1, Shift = 2, Repeat = 4 };
@@ -168,6 +174,8 @@ void web_focus(int handle);
 int web_focused();
 void web_listen(int handle, int what);
 void web_set_range(int handle, int minimum, int maximum, int position, int reversed);
+int web_slider_travel(int handle);
+int web_slider_thumb();
 void web_set_picture(int handle, const char *name);
 void web_set_canvas_size(int handle, int width, int height);
 void web_put_pixels(int handle, const void *rgba, int canvasWidth, int canvasHeight, int x, int y,

@@ -51,7 +51,7 @@ set(check "// Made by components/web/page_codes.cmake: the numbers the page was 
 string(APPEND check "// checked against its header (page_codes_check.cpp includes this).\n")
 
 foreach(entry "Key;${KEYS};" "ElementKind;${NATIVE};web::" "Event;${NATIVE};web::"
-        "Modifier;${NATIVE};web::" "Listen;${NATIVE};web::")
+        "Modifier;${NATIVE};web::" "PointerKind;${NATIVE};web::" "Listen;${NATIVE};web::")
     list(GET entry 0 enum)
     list(GET entry 1 file)
     list(LENGTH entry count)

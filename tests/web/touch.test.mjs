@@ -1,8 +1,9 @@
 // A finger and a tablet, in Chromium (its DevTools protocol sends touches:
 // Input.dispatchTouchEvent; the other engines' drivers send none): a tap presses a button,
 // a finger drags the slider's thumb one position after the other and a tap on its track
-// brings it there, a tap in a graph after "Stop" pins the cursor and a drag moves it, a tap
-// beside the graphs lets it go; pinching stays the browser's. On a 1024 × 768 and a
+// brings it there, a second finger or a pinch never moves it, a tap in a graph after "Stop"
+// pins the cursor and a drag moves it, a tap beside the graphs lets it go; pinching stays the
+// browser's. On a 1024 × 768 and a
 // 768 × 1024 tablet and a 1366 × 768 Chromebook the page opens fitted to the width, every
 // control can be reached, the graphs' pixels unsmoothed.
 import { after, before, test } from 'node:test';
@@ -92,6 +93,36 @@ test('a finger drags the thumb one position after the other; a tap on the track 
     assert.deepEqual(dragged, [-1, -2, -3, -4, -5], 'the positions the drag passed');
     assert.equal(readout, 'a(t) = 5 m/s²');
     assert.deepEqual(tapped, [8], 'the position of a tap on the track');
+});
+
+test('a second finger or a pinch never moves the slider', async () => {
+    const { context, page } = await openTablet();
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    const slider = await boxOf(page, 'Speed');
+    const x = slider.x + slider.width / 2;
+    const position = () => page.evaluate(() => -Number(document.getElementById('Speed').getAttribute('aria-valuenow')));
+    const problems = [];
+    // A pinch that starts on the thumb (at 0, 90 px from the top): one finger down and 30 px
+    // down, the second one beside it, both spreading, both up.
+    await touch('touchStart', [{ x, y: slider.y + 90, id: 1 }]);
+    await touch('touchMove', [{ x, y: slider.y + 120, id: 1 }]);
+    await touch('touchStart', [{ x, y: slider.y + 120, id: 1 }, { x: x + 30, y: slider.y + 60, id: 2 }]);
+    await touch('touchMove', [{ x, y: slider.y + 160, id: 1 }, { x: x + 30, y: slider.y + 20, id: 2 }]);
+    await touch('touchEnd', []);
+    if (await position() !== 0)
+        problems.push(`a pinch from the thumb left it at ${await position()}`);
+    // Two fingers put down together, the first on the track near the top.
+    await touch('touchStart', [{ x, y: slider.y + 20, id: 3 }, { x, y: slider.y + 150, id: 4 }]);
+    await touch('touchEnd', []);
+    if (await position() !== 0)
+        problems.push(`two fingers at once left it at ${await position()}`);
+    const readout = await page.evaluate(() => document.getElementById('L_Beschleunigung').textContent);
+    if (readout !== 'a(t) = 0 m/s²')
+        problems.push(`the readout after both: ${readout}`);
+    await context.close();
+    if (problems.length)
+        assert.fail(problems.join('\n'));
 });
 
 test('after "Stop" a tap in a graph pins the cursor, a drag moves it, a tap beside lets it go', async () => {

@@ -54,6 +54,15 @@ void pressKey(TControl &control, KeyCombination keys);
 void typeKey(TControl &control, char character);
 /// Presses and releases `keys` in whichever window has the keyboard now.
 void pressKeyInActiveWindow(KeyCombination keys);
+/// Presses the left mouse button at `at` on the control and holds it down.
+void pressMouse(TControl &control, Point at);
+/// Moves the mouse, the left button held down, to `at` on the control.
+void dragMouse(TControl &control, Point at);
+/// Lets the left mouse button go at `at` on the control.
+void releaseMouse(TControl &control, Point at);
+/// Turns the mouse wheel over `at` on the control by one notch: away from the user when
+/// `away`, else toward.
+void turnWheel(TControl &control, Point at, bool away);
 /// Moves the mouse, no button down, to `at` on the control.
 void moveMouse(TControl &control, Point at);
 /// Moves the mouse off the control, to a place of its window beside it.

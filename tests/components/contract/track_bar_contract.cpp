@@ -91,6 +91,80 @@ TEST_F(TrackBar, SetPositionIsBoundedAndReportsNothing)
     EXPECT_TRUE(reported.empty());
 }
 
+// The mouse on the slider, 200 pixels tall, its thumb in the middle at position 0: the same
+// gestures give the same positions and reports on every platform.
+TEST_F(TrackBar, AClickInTheChannelPagesOnePositionTowardIt)
+{
+    const struct {
+        const char *name;
+        int y, to;
+    } rows[] = {
+        { "near the bottom end: one down", 196, 1 },
+        { "near the top end: one up", 4, -1 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        bar.setPosition(0);
+        settle();
+        reported.clear();
+        click(bar, Point { 20, row.y });
+        settle();
+        EXPECT_EQ(bar.position(), row.to) << "never jumps to the click";
+        // The page step, then the release.
+        EXPECT_EQ(reported, (std::vector<int> { row.to, row.to }));
+    }
+}
+
+TEST_F(TrackBar, AHeldChannelClickPagesOnStepByStepUntilTheThumbIsUnderThePointer)
+{
+    // Held just above the bottom end: the thumb pages down one position at a time (after
+    // a pause, then quickly) until it stands under the pointer, and stays there.
+    pressMouse(bar, Point { 20, 196 });
+    ASSERT_TRUE(waitUntil([&] { return bar.position() == 10; }, std::chrono::seconds(10)));
+    waitMilliseconds(300);
+    releaseMouse(bar, Point { 20, 196 });
+    settle();
+    EXPECT_EQ(bar.position(), 10);
+    std::vector<int> steps;
+    for (int p = 1; p <= 10; ++p)
+        steps.push_back(p);
+    steps.push_back(10); // the release
+    EXPECT_EQ(reported, steps) << "every position in turn, never a jump";
+}
+
+TEST_F(TrackBar, DraggingTheThumbMovesItAndTheReleaseAlwaysReports)
+{
+    // Pressed and let go on the thumb without a move: nothing moves, the release reports.
+    click(bar, Point { 20, 100 });
+    settle();
+    EXPECT_EQ(bar.position(), 0);
+    EXPECT_EQ(reported, (std::vector<int> { 0 }));
+
+    reported.clear();
+    pressMouse(bar, Point { 20, 100 });
+    dragMouse(bar, Point { 20, 300 });
+    settle();
+    EXPECT_EQ(bar.position(), 10);
+    dragMouse(bar, Point { 20, -100 });
+    settle();
+    EXPECT_EQ(bar.position(), -10);
+    releaseMouse(bar, Point { 20, -100 });
+    settle();
+    EXPECT_EQ(reported, (std::vector<int> { 10, -10, -10 }));
+}
+
+TEST_F(TrackBar, ANotchOfTheWheelIsOnePosition)
+{
+    turnWheel(bar, Point { 20, 100 }, false);
+    settle();
+    EXPECT_EQ(bar.position(), 1) << "toward the user: the thumb goes down";
+    turnWheel(bar, Point { 20, 100 }, true);
+    turnWheel(bar, Point { 20, 100 }, true);
+    settle();
+    EXPECT_EQ(bar.position(), -1);
+    EXPECT_EQ(reported, (std::vector<int> { 1, 0, -1 }));
+}
+
 TEST_F(TrackBar, ValueTextIsThePositionUnlessGivenAText)
 {
     for (const int position : { 0, -3, 10 }) {

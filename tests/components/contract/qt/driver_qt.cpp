@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,30 @@ void pressKeyInActiveWindow(KeyCombination keys)
     ASSERT_NE(target, nullptr) << "no window has the keyboard";
     const QKeyCombination combination = qtKeys(keys);
     QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+}
+
+void pressMouse(TControl &control, Point at)
+{
+    QTest::mousePress(mouseWindowOf(control), Qt::LeftButton, {}, windowPoint(control, at));
+}
+
+void dragMouse(TControl &control, Point at)
+{
+    QTest::mouseMove(mouseWindowOf(control), windowPoint(control, at));
+}
+
+void releaseMouse(TControl &control, Point at)
+{
+    QTest::mouseRelease(mouseWindowOf(control), Qt::LeftButton, {}, windowPoint(control, at));
+}
+
+void turnWheel(TControl &control, Point at, bool away)
+{
+    QWidget *widget = widgetOf(control);
+    const QPointF point(at.x + 0.5, at.y + 0.5);
+    QWheelEvent wheel(point, widget->mapToGlobal(point), QPoint(), QPoint(0, away ? 120 : -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 void moveMouse(TControl &control, Point at)

@@ -89,7 +89,7 @@ void mouseAt(int kind, const TControl &control, Point at)
     page_mouse(kind, control.left() + at.x + 0.5, control.top() + at.y + 0.5);
 }
 
-enum MouseKind { Move = 0, Click = 1 };
+enum MouseKind { Move = 0, Click = 1, Press = 2, Release = 3, WheelAway = 4, WheelToward = 5 };
 
 /// The browser's name of a key and its modifiers ("Control+Shift+KeyC").
 std::string keyName(KeyCombination keys)
@@ -214,6 +214,26 @@ void pressKeyInActiveWindow(KeyCombination keys)
     const std::string name = keyName(keys);
     ASSERT_FALSE(name.empty()) << "a key the face does not name";
     page_key(0, name.c_str());
+}
+
+void pressMouse(TControl &control, Point at)
+{
+    mouseAt(Press, control, at);
+}
+
+void dragMouse(TControl &control, Point at)
+{
+    mouseAt(Move, control, at);
+}
+
+void releaseMouse(TControl &control, Point at)
+{
+    mouseAt(Release, control, at);
+}
+
+void turnWheel(TControl &control, Point at, bool away)
+{
+    mouseAt(away ? WheelAway : WheelToward, control, at);
 }
 
 void moveMouse(TControl &control, Point at)

@@ -56,9 +56,15 @@ try {
     await page.setViewportSize({ width, height });
     await page.bringToFront();
   });
+  // Kinds: 0 a move, 1 a click, 2 the left button down there, 3 up there, 4 and 5 a notch
+  // of the wheel there, away from the user and toward.
   await page.exposeFunction('contractMouse', async (kind, x, y) => {
-    if (kind === 1) await page.mouse.click(x, y);
-    else await page.mouse.move(x, y);
+    if (kind === 1) return page.mouse.click(x, y);
+    await page.mouse.move(x, y);
+    if (kind === 2) await page.mouse.down();
+    else if (kind === 3) await page.mouse.up();
+    else if (kind === 4) await page.mouse.wheel(0, -100);
+    else if (kind === 5) await page.mouse.wheel(0, 100);
   });
   await page.exposeFunction('contractKey', (keys) => page.keyboard.press(keys));
   await page.exposeFunction('contractScreen', async (x, y, width, height) =>
