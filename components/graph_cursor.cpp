@@ -43,6 +43,13 @@ bool TGraphCursor::keyPressed(std::size_t graph, Key key)
         dismiss();
         return true;
     }
+    // Tab (either way) lets go and goes on from the control the click took the keyboard
+    // from, as it would have without the click: the keyboard is back there, and the key is
+    // left to the platform's own Tab.
+    if (key == Key::Tab) {
+        dismiss();
+        return false;
+    }
     const std::optional<int> moved = sampleAfterKey(key, m_sample, m_source.count());
     if (!moved)
         return false;

@@ -257,9 +257,9 @@ bool TGraphCursor::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m_face->isPinned() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
-            return tabOn(key);
-        return m_face->keyPressed(std::size_t(index), keyOf(key->key()));
+        // Shift+Tab comes as Backtab: for the cursor it is Tab all the same.
+        const Key pressed = key->key() == Qt::Key_Backtab ? Key::Tab : keyOf(key->key());
+        return m_face->keyPressed(std::size_t(index), pressed);
     }
     case QEvent::FocusOut: {
         // The keyboard went elsewhere in the window (Tab, a click on a control): the pin
@@ -288,22 +288,6 @@ TPaintBox *TGraphCursor::focusedGraph() const
         if (graph->hasFocus())
             return graph;
     return nullptr;
-}
-
-bool TGraphCursor::tabOn(QKeyEvent *event)
-{
-    // The click took the keyboard from a control; Tab goes on from that control, as it
-    // would have without the click, not from the graph's place in the window's order.
-    const QPointer<QWidget> from = m_returnFocus;
-    if (!from || !from->isVisible() || !from->isEnabled()
-        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    m_face->dismiss();
-    QKeyEvent tab(event->type(), event->key(), event->modifiers(), event->text(),
-        event->isAutoRepeat(), event->count());
-    if (from)
-        QCoreApplication::sendEvent(from, &tab);
-    return true;
 }
 
 Size TGraphCursor::measure(const std::vector<std::string> &texts)

@@ -75,7 +75,6 @@ private:
     /// The zoom the paint boxes are shown at.
     int zoomPercent() const;
     TPaintBox *focusedGraph() const;
-    bool tabOn(QKeyEvent *event);
 
     QList<TPaintBox *> m_graphs;
     QColor m_colour;

@@ -264,7 +264,8 @@ for (const engine of engines) {
             await page.keyboard.press('End');
             await look('End (-10 m/s²)', 10);
             // The mouse: held on the thumb and drawn up 41 px (five steps of 8.2 px), then a
-            // click on the track two steps below the top.
+            // click on the track two steps below the top, which pages one position toward it,
+            // as on the desktop (a finger would bring the thumb there: touch.test.mjs).
             const box = await sliderBox(page);
             const x = box.x + box.width / 2;
             await page.mouse.move(x, box.y + 172);
@@ -276,7 +277,7 @@ for (const engine of engines) {
             await page.mouse.move(x, box.y + 25);
             await page.mouse.down();
             await page.mouse.up();
-            await look('a click on the track two steps below the top', -8);
+            await look('a click on the track two steps below the top', 4);
             await page.close();
             if (problems.length)
                 assert.fail(`${problems.join('\n')}\nseen: ${JSON.stringify(seen)}`);

@@ -203,6 +203,36 @@ TEST_F(GraphCursor, AClickInTheOtherPaintBoxPinsItThereAndEscapeStillGivesTheKey
     EXPECT_TRUE(boxesAsDrawn());
 }
 
+TEST_F(GraphCursor, TabLetsItGoAndGoesOnFromTheControlThatHadTheKeys)
+{
+    TButton &next = *new TButton(form, "Exit");
+    next.setBounds(Rect { 250, 60, 100, 30 });
+    TButton &first = *new TButton(form, "Stop");
+    first.setBounds(Rect { 250, 100, 100, 30 });
+    form.setTabOrder({ &first, &button, &next });
+    // Made on a form already on the screen: shown by hand.
+    next.show();
+    first.show();
+    settle();
+    button.setFocus();
+    settle();
+    click(upper, Point { 20, 20 });
+    settle();
+    ASSERT_TRUE(cursor.isPinned());
+    pressKey(upper, KeyCombination { Key::Tab });
+    settle();
+    EXPECT_FALSE(cursor.isShown());
+    EXPECT_EQ(form.focusedControl(), &next) << "on from the button, not from the paint box";
+
+    click(lower, Point { 30, 20 });
+    settle();
+    ASSERT_TRUE(cursor.isPinned());
+    pressKey(lower, KeyCombination { Key::Tab, false, true });
+    settle();
+    EXPECT_FALSE(cursor.isShown());
+    EXPECT_EQ(form.focusedControl(), &button) << "Shift+Tab: back from the button before";
+}
+
 TEST_F(GraphCursor, DismissHidesItPinnedOrNot)
 {
     moveMouse(lower, Point { 30, 20 });
