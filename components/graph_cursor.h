@@ -52,9 +52,9 @@ public:
 /// over any of them while the source is readable; a left click pins it there and gives that
 /// paint box the keyboard. While pinned, Left and Right move it by one sample, Home and End
 /// jump to the first and the last; Escape unpins it and hands the keyboard back to the
-/// control that had it, and Tab does the same and goes on from there (the key is not taken). A key that moves a cursor that can no longer be read dismisses it.
-/// Moving the mouse off the paint boxes hides an unpinned cursor; the keyboard going
-/// elsewhere unpins and hides a pinned one.
+/// control that had it, and Tab does the same and goes on from there (the key is not taken). A key
+/// that moves a cursor that can no longer be read dismisses it. Moving the mouse off the paint
+/// boxes hides an unpinned cursor; the keyboard going elsewhere unpins and hides a pinned one.
 ///
 /// The box stands beside the line, right of it where it fits, else left, and its top a
 /// little below that of the paint box under the pointer; it is kept within the paint boxes
