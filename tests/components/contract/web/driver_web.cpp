@@ -144,6 +144,12 @@ std::string keyName(KeyCombination keys)
     case Key::F1:
         name = "F1";
         break;
+    case Key::F8:
+        name = "F8";
+        break;
+    case Key::F9:
+        name = "F9";
+        break;
     case Key::F11:
         name = "F11";
         break;
