@@ -16,6 +16,19 @@ namespace {
 
 class GraphSoundWithoutAudio : public OpenWindow {
 protected:
+    void SetUp() override
+    {
+        // No audio server to be found, whatever the machine has: read when the program first
+        // looks for an audio output, which is in the test, not before.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+        OpenWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        OpenWindow::TearDown();
+        qunsetenv("PULSE_SERVER");
+    }
+
     /// The last notice the window gave a screen reader, or "" if none.
     QString notice() const
     {
